@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SurfaceOwner.h"
+
+#include <QString>
+#include <cstdint>
+
+// The main window as the game sees it: the owner of the board surface, reached through it.
+class IGameHost : public ISurfaceOwner {
+public:
+    // Shows face 0 smile, 1 scared, 2 dead, 3 won; other values change nothing.
+    virtual void ChangePicture(int32_t picType) = 0;
+    // tmrCount's interval in milliseconds: 0 stops the clock, 1000 runs it.
+    virtual void SetTimerInterval(int32_t milliseconds) = 0;
+    virtual int32_t Seconds() const = 0;
+    virtual void SetSeconds(int32_t seconds) = 0;
+    // numTime's text: the clock; the game's time is read back from it.
+    virtual QString TimeText() const = 0;
+    virtual void SetTimeText(const QString& text) = 0;
+    // numMines's text: mines minus flags.
+    virtual QString MinesText() const = 0;
+    virtual void SetMinesText(const QString& text) = 0;
+};

@@ -1,0 +1,207 @@
+#include "clsBoard.h"
+
+#include "Dialogs.h"
+#include "GameHost.h"
+#include "PictureSurface.h"
+#include "RandomSource.h"
+#include "SavedGame.h"
+#include "TextRules.h"
+#include "clsGame.h"
+#include "clsSettings.h"
+#include "modGlobal.h"
+
+#include <QStringList>
+#include <utility>
+
+clsBoard::clsBoard(clsSettings& settings, IDialogs& dialogs, RandomSource& random)
+    : m_settings(settings), m_dialogs(dialogs), m_random(random)
+{
+    AllocateBoard();
+}
+
+int32_t clsBoard::IsCell(int32_t x, int32_t y) const
+{
+    return (x >= 0 && x <= Width && y >= 0 && y <= Height) ? -1 : 0;
+}
+
+int16_t clsBoard::CellSelected(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Selected : 0; }
+void clsBoard::SetCellSelected(int32_t x, int32_t y, int16_t value)
+{
+    if (IsCell(x, y)) At(x, y).Selected = value;
+}
+int16_t clsBoard::CellMine(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Mine : 0; }
+void clsBoard::SetCellMine(int32_t x, int32_t y, int16_t value)
+{
+    if (IsCell(x, y)) At(x, y).Mine = value;
+}
+int16_t clsBoard::CellFlag(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Flag : 0; }
+void clsBoard::SetCellFlag(int32_t x, int32_t y, int16_t value)
+{
+    if (IsCell(x, y)) At(x, y).Flag = value;
+}
+int32_t clsBoard::CellValue(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Value : 0; }
+
+void clsBoard::AllocateBoard()
+{
+    // A size below zero (only an edited store can give one) makes a board without cells.
+    const int64_t columns = std::max<int64_t>(0, int64_t(Width) + 1);
+    const int64_t rows = std::max<int64_t>(0, int64_t(Height) + 1);
+    m_cells.assign(size_t(columns * rows), Cell {});
+}
+
+int32_t clsBoard::AddMines()
+{
+    const int64_t n = int64_t(m_cells.size());
+    if (Mines >= n) {
+        m_dialogs.MessageBox(QStringLiteral("Too many mines"), QStringLiteral("Error"), IDialogs::Icon::Error);
+        return -1;
+    }
+    QStringList list;
+    list.reserve(n);
+    for (int32_t x = 0; x <= Width; ++x)
+        for (int32_t y = 0; y <= Height; ++y) list.append(QString::number(x) + u',' + QString::number(y));
+
+    m_random.reseedFromClock();
+    const int32_t passes = TextRules::RoundToInt32(m_random.next() * 20);
+    for (int32_t pass = 0; pass <= passes; ++pass) {
+        for (int32_t k = 0; k <= Mines; ++k) {
+            const int32_t j = TextRules::RoundToInt32(m_random.next() * double(n - 1));
+            modGlobal::SwapStrings(list[k], list[j]);
+        }
+    }
+    for (int32_t k = 0; k < Mines; ++k) {
+        const auto comma = list[k].indexOf(u',');
+        const int32_t x = list[k].left(comma).toInt();
+        const int32_t y = list[k].mid(comma + 1).toInt();
+        At(x, y).Mine = kTrue;
+    }
+    return 0;
+}
+
+void clsBoard::RefreshValues()
+{
+    for (int32_t x = 0; x <= Width; ++x) {
+        for (int32_t y = 0; y <= Height; ++y) {
+            Cell& cell = At(x, y);
+            if (cell.Mine != 0) continue;
+            int32_t count = 0;
+            for (int32_t i = -1; i <= 1; ++i)
+                for (int32_t j = -1; j <= 1; ++j)
+                    if (IsCell(x + i, y + j) && At(x + i, y + j).Mine != 0) ++count;
+            cell.Value = count;
+        }
+    }
+}
+
+int32_t clsBoard::CellsNotSelected() const
+{
+    int32_t count = 0;
+    for (const Cell& cell : m_cells)
+        if (cell.Mine == 0 && cell.Selected == 0) ++count;
+    return count;
+}
+
+int32_t clsBoard::CountFlags() const
+{
+    int32_t count = 0;
+    for (const Cell& cell : m_cells)
+        if (cell.Flag == kTrue) ++count;
+    return count;
+}
+
+void clsBoard::ClickCell(int32_t x, int32_t y)
+{
+    if (!IsCell(x, y)) return;
+    Cell& cell = At(x, y);
+    if (cell.Selected != 0 || cell.Flag != 0) return;
+    cell.Selected = kTrue;
+    if (cell.Mine != 0) {
+        cell.FillColor = m_settings.WrongCell();
+        if (m_game) {
+            if (IGameHost* host = m_game->Host()) host->ChangePicture(2);
+            m_game->EndGame();
+        }
+        return;
+    }
+    if (cell.Value == 0) {
+        cell.Selected = kFalse;
+        FloodFill(x, y);
+    }
+}
+
+void clsBoard::ClickCells(int32_t x, int32_t y, int16_t w, int16_t h)
+{
+    const int32_t lastX = x + w;
+    const int32_t lastY = y + h;
+    for (int32_t j = x; j <= lastX; ++j)
+        for (int32_t i = y; i <= lastY; ++i) ClickCell(j, i);
+}
+
+void clsBoard::FloodFill(int32_t x, int32_t y)
+{
+    // A work list instead of one nested call per cell: the cells uncovered are the same in
+    // any order, and the largest board would otherwise nest thousands of calls deep.
+    std::vector<std::pair<int32_t, int32_t>> work { { x, y } };
+    while (!work.empty()) {
+        const auto [cx, cy] = work.back();
+        work.pop_back();
+        if (!IsCell(cx, cy)) continue;
+        Cell& cell = At(cx, cy);
+        if (cell.Value != 0 || cell.Selected != 0) {
+            cell.Selected = kTrue;
+            continue;
+        }
+        cell.Selected = kTrue;
+        work.insert(work.end(), { { cx, cy - 1 }, { cx, cy + 1 }, { cx - 1, cy }, { cx + 1, cy } });
+        for (const auto& [dx, dy] : { std::pair { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } })
+            if (CellValue(cx + dx, cy + dy) != 0) SetCellSelected(cx + dx, cy + dy, kTrue);
+    }
+}
+
+void clsBoard::ShowMines(int32_t action)
+{
+    for (Cell& cell : m_cells) {
+        if (cell.Mine == 0 || action == 0)
+            cell.Selected = kTrue;
+        else if (action == 1)
+            cell.Flag = kTrue;
+    }
+}
+
+bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
+{
+    SavedGame game;
+    game.Width = Width;
+    game.Height = Height;
+    game.Mines = Mines;
+    game.GameType = m_settings.GameType();
+    game.Seconds = lTime;
+    game.Started = m_game ? m_game->Started : kFalse;
+    game.Cells = m_cells;
+    QString why;
+    if (SavedGame::WriteFile(sFile, game, why)) return true;
+    m_dialogs.MessageBox(QStringLiteral("The game could not be saved to \"") + sFile + QStringLiteral("\".\n\n") + why, QStringLiteral("Error"),
+                         IDialogs::Icon::Error);
+    return false;
+}
+
+bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
+{
+    SavedGame game;
+    QString why;
+    if (!SavedGame::ReadFile(sFile, game, why)) {
+        m_dialogs.MessageBox(QStringLiteral("The game could not be opened from \"") + sFile + QStringLiteral("\".\n\n") + why,
+                             QStringLiteral("Error"), IDialogs::Icon::Error);
+        return false;
+    }
+    Width = game.Width;
+    Height = game.Height;
+    Mines = game.Mines;
+    lTime = game.Seconds;
+    AllocateBoard();
+    m_cells = std::move(game.Cells);
+    m_settings.SetGameType(game.GameType);
+    m_settings.RefreshValues();
+    if (m_game) m_game->Started = game.Started;
+    return true;
+}

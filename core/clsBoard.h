@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Cell.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class clsGame;
+class clsSettings;
+class IDialogs;
+class PictureSurface;
+class RandomSource;
+
+// The board: its size, its mines, its cells and the rules that uncover them.
+// Width and Height are the highest column and row indices.
+class clsBoard {
+public:
+    clsBoard(clsSettings& settings, IDialogs& dialogs, RandomSource& random);
+
+    // The game whose end a lost click reports; set once when the program is wired.
+    void SetGame(clsGame* game) { m_game = game; }
+
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Mines = 0;
+    int32_t CellWidth = 16;
+    int32_t CellHeight = 16;
+    int32_t SelectedCellX = -1;
+    int32_t SelectedCellY = -1;
+
+    // Guarded access: a cell off the board reads 0 and ignores writes.
+    int16_t CellSelected(int32_t x, int32_t y) const;
+    void SetCellSelected(int32_t x, int32_t y, int16_t value);
+    int16_t CellMine(int32_t x, int32_t y) const;
+    void SetCellMine(int32_t x, int32_t y, int16_t value);
+    int16_t CellFlag(int32_t x, int32_t y) const;
+    void SetCellFlag(int32_t x, int32_t y, int16_t value);
+    int32_t CellValue(int32_t x, int32_t y) const;
+
+    void AllocateBoard();
+    // Places Mines mines at random; -1 when refused (too many mines), 0 when placed.
+    int32_t AddMines();
+    void RefreshValues();
+    int32_t CellsNotSelected() const;
+    int32_t CountFlags() const;
+
+    void DrawAll(PictureSurface& picDest) const;
+    void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t overrideDraw) const;
+
+    void ClickCell(int32_t x, int32_t y);
+    void ClickCells(int32_t x, int32_t y, int16_t w, int16_t h);
+    void ShowMines(int32_t action);
+    void FloodFill(int32_t x, int32_t y);
+
+    // Writes the board, the stored game type, lTime and the running flag; false after telling the player why not.
+    bool SaveBoard(const QString& sFile, int32_t lTime);
+    // Replaces the board from the file and sets the game type and the running flag.
+    // A file that is not a saved game changes nothing: false after telling the player why.
+    bool OpenBoard(const QString& sFile, int32_t& lTime);
+
+    // -1 on the board, 0 off it.
+    int32_t IsCell(int32_t x, int32_t y) const;
+
+    // Whole-board access for the saved game and for tests.
+    const std::vector<Cell>& Cells() const { return m_cells; }
+    Cell& At(int32_t x, int32_t y) { return m_cells[index(x, y)]; }
+    const Cell& At(int32_t x, int32_t y) const { return m_cells[index(x, y)]; }
+
+private:
+    size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(Width + 1) + size_t(x); }
+    void drawPicture(PictureSurface& picDest, QStringView name, int32_t left, int32_t top) const;
+
+    clsSettings& m_settings;
+    IDialogs& m_dialogs;
+    RandomSource& m_random;
+    clsGame* m_game = nullptr;
+    std::vector<Cell> m_cells;
+};

@@ -1,0 +1,160 @@
+#include "clsGame.h"
+
+#include "Dialogs.h"
+#include "GameHost.h"
+#include "PictureSurface.h"
+#include "TextRules.h"
+#include "clsBoard.h"
+#include "clsHighscore.h"
+#include "clsSettings.h"
+#include "modGlobal.h"
+
+clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
+    : m_board(board), m_settings(settings), m_highscores(highscores), m_dialogs(dialogs)
+{
+}
+
+IGameHost* clsGame::Host() const { return DrawBox ? dynamic_cast<IGameHost*>(DrawBox->Owner()) : nullptr; }
+
+int32_t clsGame::ChooseCustom()
+{
+    if (!m_customDialogs) return 1;
+    auto dialog = m_customDialogs();
+    dialog->SetTexts(QString::number(m_settings.CustomWidth()), QString::number(m_settings.CustomHeight()),
+                     QString::number(m_settings.CustomMines()));
+    if (dialog->WaitForAnswer() != QStringLiteral("OK")) return 1;
+    // Read by the leading-number rule; beyond the 32-bit range a number is bounded to it.
+    const auto number = [](const QString& text) { return TextRules::RoundToInt32(TextRules::ReadNumber(text)); };
+    m_settings.SetCustomWidth(number(dialog->WidthText()));
+    m_settings.SetCustomHeight(number(dialog->HeightText()));
+    m_settings.SetCustomMines(number(dialog->MinesText()));
+    return 0;
+}
+
+void clsGame::NewGame()
+{
+    switch (m_settings.GameType()) {
+        case 0: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
+        case 1: m_board.Width = 16, m_board.Height = 16, m_board.Mines = 40; break;
+        case 2: m_board.Width = 30, m_board.Height = 16, m_board.Mines = 99; break;
+        case 3: {
+            // The limit is worked out in 64 bits so that any stored width and height give it as written.
+            const int64_t mines = m_settings.CustomMines();
+            const int64_t cells = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
+            if (double(mines) > double(cells) * 0.9) {
+                const int64_t again = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
+                m_settings.SetCustomMines(TextRules::RoundToInt32(double(again) * 0.9));
+            }
+            if (m_settings.CustomWidth() > 50) m_settings.SetCustomWidth(50);
+            if (m_settings.CustomHeight() > 42) m_settings.SetCustomHeight(42);
+            m_board.Width = m_settings.CustomWidth();
+            m_board.Height = m_settings.CustomHeight();
+            m_board.Mines = m_settings.CustomMines();
+            break;
+        }
+        default: break; // the board keeps its size and mine count
+    }
+
+    m_board.AllocateBoard();
+    IGameHost* host = Host();
+    if (m_board.AddMines() != 0) {
+        // No game runs on a board without mines: a click there would count a win never played.
+        Started = 0;
+        if (host) host->SetTimerInterval(0);
+        return;
+    }
+    m_board.RefreshValues();
+
+    if (DrawBox) {
+        DrawBox->SetWidth(m_board.CellWidth * (m_board.Width + 1) + 1);
+        DrawBox->SetHeight(m_board.CellHeight * (m_board.Height + 1) + 1);
+        DrawBox->SetFontSize(m_settings.CellSize() * 3 + 10);
+    }
+    if (host) {
+        host->ChangePicture(0);
+        host->SetTimerInterval(0);
+        host->SetSeconds(0);
+        host->SetTimeText(QStringLiteral("000"));
+        host->SetMinesText(modGlobal::PadNumber(3, m_board.Mines));
+    }
+    if (DrawBox) m_board.DrawAll(*DrawBox);
+
+    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() + 1);
+    m_settings.SetGamesPlayed(m_settings.GamesPlayed() + 1);
+    Started = -1;
+}
+
+int32_t clsGame::NumberColor(int32_t number)
+{
+    switch (number) {
+        case 1: return 0xFF0000;
+        case 2: return 0x00FF00;
+        case 3: return 0x0000FF;
+        case 4: return 0x7F0000;
+        case 5: return 0x00007F;
+        case 6: return 0x007F00;
+        case 8: return 0x7F7F7F;
+        default: return 0x000000;
+    }
+}
+
+int32_t clsGame::timeOfGame() const
+{
+    const IGameHost* host = Host();
+    return host ? TextRules::RoundToInt32(TextRules::ReadNumber(host->TimeText())) : 0;
+}
+
+void clsGame::addTimeToStatistics()
+{
+    const int64_t total = int64_t(m_settings.GamesTimePlayed()) + timeOfGame();
+    m_settings.SetGamesTimePlayed(TextRules::ClampToInt32(total));
+}
+
+void clsGame::EndGame()
+{
+    m_board.ShowMines(0);
+    if (DrawBox) m_board.DrawAll(*DrawBox);
+    Started = 0;
+    if (IGameHost* host = Host()) host->SetTimerInterval(0);
+    m_settings.SetGamesLost(m_settings.GamesLost() + 1);
+    addTimeToStatistics();
+    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() - 1);
+    if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
+}
+
+void clsGame::HasWon()
+{
+    if (Started == 0) return;
+    if (m_board.CellsNotSelected() != 0) return;
+    m_board.ShowMines(1);
+    if (DrawBox) m_board.DrawAll(*DrawBox);
+    IGameHost* host = Host();
+    if (host) {
+        host->ChangePicture(3);
+        host->SetMinesText(QStringLiteral("000"));
+    }
+    Started = 0;
+    if (host) host->SetTimerInterval(0);
+
+    // An empty place in a best-time list has 0 points, so a game won within its first second scores 1.
+    const auto points = [this] {
+        const int32_t time = timeOfGame();
+        return time == 0 ? 1 : time;
+    };
+    const int32_t gameType = m_settings.GameType();
+    if (gameType >= 0 && gameType <= 2 && m_highscores[size_t(gameType)]) {
+        clsHighscore& list = *m_highscores[size_t(gameType)];
+        if (list.IsHighscore(points()) >= 0) {
+            const QString name = m_dialogs.InputBox(
+                QStringLiteral("Congratulations! You've got a highscore! \r\nPlease state your name."),
+                QStringLiteral("pBrackenholt"));
+            const int32_t again = m_settings.GameType();
+            if (again >= 0 && again <= 2 && m_highscores[size_t(again)])
+                m_highscores[size_t(again)]->NewEntry(name, points());
+        }
+    }
+    m_settings.SetGamesWon(m_settings.GamesWon() + 1);
+    addTimeToStatistics();
+    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() - 1);
+    if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Information);
+}

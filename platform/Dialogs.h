@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes, the one-line input box, the two beeps and the file dialogs, as the game asks for them.
+class IDialogs {
+public:
+    enum class Icon { None, Error, Information };
+    enum class Beep { Error, Information };
+
+    virtual ~IDialogs() = default;
+
+    // A modal box with an OK button only.
+    virtual void MessageBox(const QString& text, const QString& title, Icon icon) = 0;
+    // A modal one-line input box; the empty text when left empty or cancelled.
+    virtual QString InputBox(const QString& prompt, const QString& title) = 0;
+    virtual void MakeBeep(Beep kind) = 0;
+    // A modal file dialog for one file type; the chosen path, or the empty text when cancelled.
+    virtual QString OpenFileName(const QString& caption, const QString& typeName, const QString& pattern) = 0;
+    virtual QString SaveFileName(const QString& caption, const QString& typeName, const QString& pattern) = 0;
+};

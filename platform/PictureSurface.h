@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class ISurfaceOwner;
+
+// A persistent picture in pixels with a back colour, a fore colour and a font, and the
+// drawing operations of the game. Boxes include both corners. Colours are 0x00BBGGRR;
+// one with the top bit set names a system colour. The image may be held at a higher
+// device pixel ratio for sharp output; every coordinate stays in logical pixels.
+class PictureSurface {
+public:
+    explicit PictureSurface(ISurfaceOwner* owner = nullptr, qreal devicePixelRatio = 1.0);
+    ~PictureSurface();
+    PictureSurface(const PictureSurface&) = delete;
+    PictureSurface& operator=(const PictureSurface&) = delete;
+
+    ISurfaceOwner* Owner() const { return m_owner; }
+    void SetOwner(ISurfaceOwner* owner) { m_owner = owner; }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Each change of size keeps what overlaps, fills the rest with the back colour and tells the owner.
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    qreal DevicePixelRatio() const { return m_dpr; }
+    void SetDevicePixelRatio(qreal dpr);
+
+    int32_t BackColor() const { return m_backColor; }
+    void SetBackColor(int32_t color);
+    int32_t ForeColor() const { return m_foreColor; }
+    void SetForeColor(int32_t color) { m_foreColor = color; }
+
+    double FontSize() const { return m_font.pointSizeF(); }
+    void SetFontSize(double points);
+    const QFont& Font() const { return m_font; }
+
+    void Clear();
+    void FillBox(int x1, int y1, int x2, int y2, int32_t color);
+    void OutlineBox(int x1, int y1, int x2, int y2, int32_t color);
+    void Point(int x, int y, int32_t color);
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
+    // Prints a number as the old platform did: sign place (a blank when not negative), digits, a blank.
+    void PrintNumber(double x, double y, int64_t number);
+    // Copies the picture with its top-left at (x, y), leaving out its white pixels.
+    void TransparentCopy(const QImage& picture, int x, int y);
+
+    // The finished picture, for the screen and for tests.
+    const QImage& Image();
+
+    // Converts 0x00BBGGRR (or a system colour) to an RGB colour.
+    static QColor ToQColor(int32_t color);
+
+private:
+    QPainter& painter();
+    void endPainting();
+    void resize(int width, int height);
+    void changed();
+
+    ISurfaceOwner* m_owner;
+    qreal m_dpr;
+    int m_width = 0;
+    int m_height = 0;
+    int32_t m_backColor = int32_t(0x8000000F);
+    int32_t m_foreColor = 0;
+    QFont m_font;
+    QImage m_image;
+    std::optional<QPainter> m_painter;
+    // Pictures converted once, by cache key, to the form that copies with white left out.
+    QHash<qint64, QImage> m_keyed;
+    // The owner hears of a change once until the picture is next taken for the screen.
+    bool m_dirty = false;
+};

@@ -1,0 +1,62 @@
+#include "Registry.h"
+
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const char* suffix(Registry::Type type) { return type == Registry::Type::String ? ".REG_SZ" : ".REG_BINARY"; }
+
+// The largest value the game reads back; a bigger file is not one it wrote.
+constexpr qint64 maxValueSize = 16 * 1024 * 1024;
+
+} // namespace
+
+Registry::Registry(const QString& rootFolder) : m_root(rootFolder) { }
+
+QString Registry::DefaultRootFolder()
+{
+    return SettingsStore::DefaultConfigFolder() + QStringLiteral("/registry/HKEY_CURRENT_USER");
+}
+
+QString Registry::keyFolder(const QString& subKey) const
+{
+    QString path = m_root;
+    for (const QString& level : subKey.split(u'\\', Qt::SkipEmptyParts)) path += u'/' + level;
+    return path;
+}
+
+QString Registry::valueFile(const QString& subKey, const QString& valueName, Type type) const
+{
+    return keyFolder(subKey) + u'/' + valueName + QLatin1String(suffix(type));
+}
+
+bool Registry::keyExists(const QString& subKey) const { return QFileInfo(keyFolder(subKey)).isDir(); }
+
+std::optional<Registry::Value> Registry::queryValue(const QString& subKey, const QString& valueName) const
+{
+    for (const Type type : { Type::String, Type::Binary }) {
+        QFile file(valueFile(subKey, valueName, type));
+        if (!QFileInfo(file.fileName()).isFile()) continue;
+        if (!file.open(QIODevice::ReadOnly) || file.size() > maxValueSize) return std::nullopt;
+        return Value { type, file.readAll() };
+    }
+    return std::nullopt;
+}
+
+bool Registry::setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data)
+{
+    if (!QDir().mkpath(keyFolder(subKey))) return false;
+    QSaveFile file(valueFile(subKey, valueName, type));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(data);
+    if (!file.commit()) return false;
+    // A value has one type: a file of the other type under the same name goes.
+    const Type other = type == Type::String ? Type::Binary : Type::String;
+    QFile::remove(valueFile(subKey, valueName, other));
+    return true;
+}

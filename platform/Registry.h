@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The current user's registry, kept as files: one folder per key (a backslash in a key
+// path is a folder level) and one file per value, <ValueName>.REG_SZ or .REG_BINARY,
+// holding the value's raw bytes. Every operation opens and closes what it needs.
+class Registry {
+public:
+    enum class Type { String, Binary };
+    struct Value {
+        Type type;
+        QByteArray data;
+    };
+
+    // rootFolder stands for HKEY_CURRENT_USER.
+    explicit Registry(const QString& rootFolder);
+
+    static QString DefaultRootFolder();
+
+    bool keyExists(const QString& subKey) const;
+
+    // The value's type and bytes, or nothing when the key or the value is missing or unreadable.
+    std::optional<Value> queryValue(const QString& subKey, const QString& valueName) const;
+
+    // Creates the key (and those above it) and replaces the value atomically; false on failure.
+    bool setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data);
+
+    QString rootFolder() const { return m_root; }
+
+private:
+    QString keyFolder(const QString& subKey) const;
+    QString valueFile(const QString& subKey, const QString& valueName, Type type) const;
+
+    QString m_root;
+};

@@ -1,0 +1,143 @@
+#include "TextRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+#include <string>
+#include <limits>
+
+namespace TextRules {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Walks the text left to right, skipping blanks wherever they stand.
+class Scanner {
+public:
+    explicit Scanner(QStringView text) : m_text(text) { }
+    QChar peek()
+    {
+        while (m_pos < m_text.size() && isBlank(m_text[m_pos])) ++m_pos;
+        return m_pos < m_text.size() ? m_text[m_pos] : QChar();
+    }
+    void take() { ++m_pos; }
+    qsizetype pos() const { return m_pos; }
+    void rewind(qsizetype pos) { m_pos = pos; }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+double ReadNumber(QStringView text)
+{
+    Scanner s(text);
+    std::string number;
+    if (s.peek() == u'-' || s.peek() == u'+') {
+        number += char(s.peek().unicode());
+        s.take();
+    }
+    bool anyDigit = false;
+    while (isDigit(s.peek())) {
+        number += char(s.peek().unicode());
+        s.take();
+        anyDigit = true;
+    }
+    if (s.peek() == u'.') {
+        s.take();
+        number += '.';
+        while (isDigit(s.peek())) {
+            number += char(s.peek().unicode());
+            s.take();
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return 0.0;
+    if (s.peek() == u'e' || s.peek() == u'E') {
+        const auto mark = s.pos();
+        s.take();
+        std::string exponent = "e";
+        if (s.peek() == u'-' || s.peek() == u'+') {
+            exponent += char(s.peek().unicode());
+            s.take();
+        }
+        bool expDigit = false;
+        while (isDigit(s.peek())) {
+            exponent += char(s.peek().unicode());
+            s.take();
+            expDigit = true;
+        }
+        if (expDigit)
+            number += exponent;
+        else
+            s.rewind(mark);
+    }
+    // from_chars reads the C form whatever the user's locale is; a '+' sign it does not take.
+    const char* first = number.c_str() + (number[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, number.c_str() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small to hold reads as 0, too large as the largest double of its sign.
+        const auto e = number.find('e');
+        const std::string mantissa = number.substr(0, std::min(number.find('.'), e));
+        const bool bigExponent = e != std::string::npos && number.compare(e, 2, "e-") != 0;
+        const bool bigMantissa = mantissa.find_first_of("123456789") != std::string::npos;
+        if (!bigExponent && !bigMantissa) return 0.0;
+        if (e != std::string::npos && !bigExponent) return 0.0;
+        return number[0] == '-' ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+    }
+    (void)end;
+    return value;
+}
+
+std::optional<int32_t> ParseWholeInt32(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        negative = t[0] == u'-';
+        i = 1;
+    }
+    if (i == t.size()) return std::nullopt;
+    int64_t value = 0;
+    for (; i < t.size(); ++i) {
+        if (!isDigit(t[i])) return std::nullopt;
+        value = value * 10 + (t[i].unicode() - u'0');
+        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(value);
+}
+
+double RoundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode, which is round-to-nearest-even unless changed.
+    return std::nearbyint(value);
+}
+
+int32_t RoundToInt32(double value)
+{
+    if (std::isnan(value)) return 0;
+    const double r = RoundHalfEven(value);
+    if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(r);
+}
+
+int32_t ClampToInt32(int64_t value)
+{
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return int32_t(value);
+}
+
+} // namespace TextRules

@@ -1,0 +1,111 @@
+#include "clsSettings.h"
+
+#include "SettingsStore.h"
+#include "TextRules.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+constexpr const char* kGlobal = "Global";
+constexpr const char* kColors = "Colors";
+constexpr const char* kStatistics = "Statistics";
+
+// Rounds to two decimals (halves to the even digit) and shows the shortest text.
+QString twoDecimals(double value)
+{
+    const double rounded = TextRules::RoundHalfEven(value * 100.0) / 100.0;
+    QString text = QString::number(rounded, 'f', 2);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+    return text.replace(u'.', QLocale::system().decimalPoint());
+}
+
+} // namespace
+
+clsSettings::clsSettings(SettingsStore& store) : m_store(store) { }
+
+int32_t clsSettings::readNumber(const char* section, const char* key, int32_t fallback) const
+{
+    const auto text = m_store.read(QLatin1String(section), QLatin1String(key));
+    if (!text) return fallback;
+    // A text the game never writes (not a whole 32-bit number) reads as the default.
+    return TextRules::ParseWholeInt32(*text).value_or(fallback);
+}
+
+void clsSettings::writeNumber(const char* section, const char* key, int32_t value)
+{
+    m_lastWriteOk = m_store.write(QLatin1String(section), QLatin1String(key), QString::number(value));
+}
+
+#define BH_NUMBER_PROPERTY(Name, Section, Default)                                                          \
+    int32_t clsSettings::Name() const { return readNumber(Section, #Name, Default); }                       \
+    void clsSettings::Set##Name(int32_t value) { writeNumber(Section, #Name, value); }
+
+BH_NUMBER_PROPERTY(GameType, kGlobal, 0)
+BH_NUMBER_PROPERTY(CellSize, kGlobal, 0)
+BH_NUMBER_PROPERTY(FontType, kGlobal, 0)
+BH_NUMBER_PROPERTY(CustomWidth, kGlobal, 16)
+BH_NUMBER_PROPERTY(CustomHeight, kGlobal, 16)
+BH_NUMBER_PROPERTY(CustomMines, kGlobal, 40)
+BH_NUMBER_PROPERTY(LightCell, kColors, 0x00FFFFFF)
+BH_NUMBER_PROPERTY(DarkCell, kColors, 0x007F7F7F)
+BH_NUMBER_PROPERTY(WrongCell, kColors, 0x000000FF)
+BH_NUMBER_PROPERTY(Background, kColors, int32_t(0x8000000F))
+BH_NUMBER_PROPERTY(GamesPlayed, kStatistics, 0)
+BH_NUMBER_PROPERTY(GamesWon, kStatistics, 0)
+BH_NUMBER_PROPERTY(GamesLost, kStatistics, 0)
+BH_NUMBER_PROPERTY(GamesUnfinished, kStatistics, 0)
+BH_NUMBER_PROPERTY(GamesTimePlayed, kStatistics, 0)
+
+#undef BH_NUMBER_PROPERTY
+
+int16_t clsSettings::Sound() const
+{
+    const auto text = m_store.read(QLatin1String(kGlobal), QStringLiteral("Sound"));
+    if (!text) return 0;
+    const QString word = text->trimmed();
+    if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return -1;
+    return 0; // False, and any text the game never writes, read as the default
+}
+
+void clsSettings::SetSound(int16_t value)
+{
+    m_lastWriteOk = m_store.write(QLatin1String(kGlobal), QStringLiteral("Sound"),
+                                  value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void clsSettings::RefreshValues()
+{
+    if (m_target) m_target->RefreshValues();
+}
+
+QString clsSettings::StatisticsReport() const
+{
+    const int32_t won = GamesWon();
+    const int32_t lost = GamesLost();
+    const int32_t unfinished = GamesUnfinished();
+    const int32_t played = GamesPlayed();
+    const int32_t timePlayed = GamesTimePlayed();
+    const double divisor = played == 0 ? 1.0 : double(played);
+
+    const QString rule = QString(38, u'-') + QString(4, u' ');
+    const QString tabs = QStringLiteral("\t\t");
+    const QStringList lines {
+        QStringLiteral("Statistics :"),
+        rule,
+        QStringLiteral("Games won : ") + tabs + QString::number(won),
+        QStringLiteral("Games lost : ") + tabs + QString::number(lost),
+        QStringLiteral("Games unfinished : ") + tabs + QString::number(unfinished),
+        QStringLiteral("Games played: ") + tabs + QString::number(played),
+        rule,
+        QStringLiteral("Win/Played: ") + tabs + twoDecimals(won / divisor),
+        rule,
+        QStringLiteral("Avarage time: ") + tabs + twoDecimals(timePlayed / divisor),
+        QStringLiteral("Total time: ") + tabs + QString::number(timePlayed),
+        rule,
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class SettingsStore;
+
+// Whoever applies the stored settings to the main window.
+class ISettingsTarget {
+public:
+    virtual ~ISettingsTarget() = default;
+    virtual void RefreshValues() = 0;
+};
+
+// The game's options and statistics. Nothing is held here: every read fetches the
+// key from the store and every write stores it at once.
+class clsSettings {
+public:
+    explicit clsSettings(SettingsStore& store);
+
+    int32_t GameType() const;
+    void SetGameType(int32_t value);
+    int32_t CellSize() const;
+    void SetCellSize(int32_t value);
+    int32_t FontType() const;
+    void SetFontType(int32_t value);
+    int32_t CustomWidth() const;
+    void SetCustomWidth(int32_t value);
+    int32_t CustomHeight() const;
+    void SetCustomHeight(int32_t value);
+    int32_t CustomMines() const;
+    void SetCustomMines(int32_t value);
+    int16_t Sound() const;
+    void SetSound(int16_t value);
+
+    int32_t LightCell() const;
+    void SetLightCell(int32_t value);
+    int32_t DarkCell() const;
+    void SetDarkCell(int32_t value);
+    int32_t WrongCell() const;
+    void SetWrongCell(int32_t value);
+    int32_t Background() const;
+    void SetBackground(int32_t value);
+
+    int32_t GamesPlayed() const;
+    void SetGamesPlayed(int32_t value);
+    int32_t GamesWon() const;
+    void SetGamesWon(int32_t value);
+    int32_t GamesLost() const;
+    void SetGamesLost(int32_t value);
+    int32_t GamesUnfinished() const;
+    void SetGamesUnfinished(int32_t value);
+    int32_t GamesTimePlayed() const;
+    void SetGamesTimePlayed(int32_t value);
+
+    // Applies the settings to the main window, when one is attached.
+    void RefreshValues();
+    void SetTarget(ISettingsTarget* target) { m_target = target; }
+
+    // The text of the statistics report, twelve lines joined by CR LF.
+    QString StatisticsReport() const;
+
+    // False once a write did not reach the store.
+    bool LastWriteSucceeded() const { return m_lastWriteOk; }
+
+private:
+    int32_t readNumber(const char* section, const char* key, int32_t fallback) const;
+    void writeNumber(const char* section, const char* key, int32_t value);
+
+    SettingsStore& m_store;
+    ISettingsTarget* m_target = nullptr;
+    bool m_lastWriteOk = true;
+};

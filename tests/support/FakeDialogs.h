@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Records what the game asked of the player and answers from a script.
+class FakeDialogs : public IDialogs {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        Icon icon;
+    };
+    std::vector<Message> messages;
+    QStringList prompts;
+    QStringList promptTitles;
+    std::vector<Beep> beeps;
+    QStringList fileCaptions;
+
+    QString nameToType; // the answer to the next input box
+    QString fileToChoose; // the answer to the next file dialog
+
+    void MessageBox(const QString& text, const QString& title, Icon icon) override
+    {
+        messages.push_back({ text, title, icon });
+    }
+    QString InputBox(const QString& prompt, const QString& title) override
+    {
+        prompts << prompt;
+        promptTitles << title;
+        return nameToType;
+    }
+    void MakeBeep(Beep kind) override { beeps.push_back(kind); }
+    QString OpenFileName(const QString& caption, const QString&, const QString&) override
+    {
+        fileCaptions << caption;
+        return fileToChoose;
+    }
+    QString SaveFileName(const QString& caption, const QString&, const QString&) override
+    {
+        fileCaptions << caption;
+        return fileToChoose;
+    }
+};

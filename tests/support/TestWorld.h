@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FakeDialogs.h"
+#include "FakeHost.h"
+#include "PictureSurface.h"
+#include "RandomSource.h"
+#include "Registry.h"
+#include "SettingsStore.h"
+#include "clsBoard.h"
+#include "clsGame.h"
+#include "clsHighscore.h"
+#include "clsSettings.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A small world of the game on a temporary store: settings, three best-time lists,
+// a board, a game, a surface and a fake main window.
+struct TestWorld {
+    QTemporaryDir dir;
+    SettingsStore store { dir.path() + QStringLiteral("/Brackenholt.conf") };
+    Registry registry { dir.path() + QStringLiteral("/registry/HKEY_CURRENT_USER") };
+    clsSettings settings { store };
+    FakeDialogs dialogs;
+    RandomSource random;
+    clsHighscore beginner { registry }, intermediate { registry }, expert { registry };
+    clsBoard board { settings, dialogs, random };
+    clsGame game { board, settings, { &beginner, &intermediate, &expert }, dialogs };
+    FakeHost host;
+    PictureSurface surface { &host };
+
+    TestWorld()
+    {
+        random.pinSeed(1234);
+        board.SetGame(&game);
+        game.DrawBox = &surface;
+        beginner.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+        intermediate.OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);
+        expert.OpenList(QStringLiteral("Brackenholt.Expert"), 10);
+    }
+
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+};
