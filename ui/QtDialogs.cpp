@@ -1,1 +1,94 @@
 #include "QtDialogs.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <canberra.h>
+
+namespace {
+
+// The Qt filter for one file type; the type name may already carry its pattern.
+QString fileFilter(const QString& typeName, const QString& pattern)
+{
+    if (typeName.contains(QStringLiteral("(") + pattern + QStringLiteral(")"))) return typeName;
+    return typeName + QStringLiteral(" (") + pattern + QStringLiteral(")");
+}
+
+// The program's own folder when the user may write there, else the home folder.
+QString startFolder()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable()) return programFolder;
+    return QDir::homePath();
+}
+
+} // namespace
+
+QtDialogs::QtDialogs(QWidget* owner)
+    : m_owner(owner)
+{
+}
+
+QtDialogs::~QtDialogs()
+{
+    if (m_sound) ca_context_destroy(m_sound);
+}
+
+void QtDialogs::MessageBox(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    switch (icon) {
+        case Icon::Error: shown = QMessageBox::Critical; break;
+        case Icon::Information: shown = QMessageBox::Information; break;
+        case Icon::None: break;
+    }
+    QMessageBox box(shown, title, text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+QString QtDialogs::InputBox(const QString& prompt, const QString& title)
+{
+    QString shown = prompt;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_owner, title, shown, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
+}
+
+void QtDialogs::MakeBeep(Beep kind)
+{
+    // A machine without sound still gets the plain beep; the context is tried only once.
+    if (!m_sound && !m_soundFailed) {
+        if (ca_context_create(&m_sound) != CA_SUCCESS) {
+            m_sound = nullptr;
+            m_soundFailed = true;
+        }
+    }
+    if (m_sound) {
+        const bool error = kind == Beep::Error;
+        // ca_context_play only starts the sound; it does not wait for it to end.
+        const int result = ca_context_play(m_sound, 0, CA_PROP_EVENT_ID, error ? "dialog-error" : "dialog-information",
+                                           CA_PROP_EVENT_DESCRIPTION, error ? "Error" : "Information", nullptr);
+        if (result == CA_SUCCESS) return;
+    }
+    QApplication::beep();
+}
+
+QString QtDialogs::OpenFileName(const QString& caption, const QString& typeName, const QString& pattern)
+{
+    const QString path = QFileDialog::getOpenFileName(m_owner, caption, startFolder(), fileFilter(typeName, pattern));
+    return path.trimmed();
+}
+
+QString QtDialogs::SaveFileName(const QString& caption, const QString& typeName, const QString& pattern)
+{
+    // The game overwrites a chosen file without asking.
+    const QString path = QFileDialog::getSaveFileName(m_owner, caption, startFolder(), fileFilter(typeName, pattern),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    return path.trimmed();
+}

@@ -1,1 +1,4 @@
 #pragma once
+
+// Closes every window of the program, shown or hidden; a Custom dialog closed so answers "CANCEL".
+void UnloadAllForms();

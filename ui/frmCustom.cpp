@@ -1,1 +1,168 @@
 #include "frmCustom.h"
+
+#include "NumericOnly.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString okTag = QStringLiteral("OK");
+const QString cancelTag = QStringLiteral("CANCEL");
+
+// Every dialog whose WaitForAnswer runs and is not answered yet, innermost last.
+QList<frmCustom*>& waiting()
+{
+    static QList<frmCustom*> list;
+    return list;
+}
+
+// Set once the application has announced its end; a wait begun after that could never be answered.
+bool quitting = false;
+
+void watchForQuit()
+{
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+        quitting = true;
+        frmCustom::EndAllWaits();
+    });
+}
+
+template<typename W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+} // namespace
+
+frmCustom::frmCustom()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmCustom"));
+    setWindowTitle(QStringLiteral("Custom Field"));
+    setModal(false);
+    setFixedSize(196, 138);
+
+    // The labels reach under the boxes; made first, they are drawn behind them.
+    m_lblWidth = place<QLabel>(this, "lblWidth", 16, 32, 73, 17);
+    m_lblHeight = place<QLabel>(this, "lblHeight", 16, 56, 65, 17);
+    m_lblMines = place<QLabel>(this, "lblMines", 16, 80, 73, 17);
+    m_lblWidth->setText(QStringLiteral("&Width:"));
+    m_lblHeight->setText(QStringLiteral("&Height:"));
+    m_lblMines->setText(QStringLiteral("&Mines:"));
+
+    m_txtWidth = place<QLineEdit>(this, "txtWidth", 64, 32, 41, 19);
+    m_txtHeight = place<QLineEdit>(this, "txtHeight", 64, 56, 41, 19);
+    m_txtMines = place<QLineEdit>(this, "txtMines", 64, 80, 41, 19);
+
+    // Each access key leads to the width box, whichever label carries it.
+    m_lblWidth->setBuddy(m_txtWidth);
+    m_lblHeight->setBuddy(m_txtWidth);
+    m_lblMines->setBuddy(m_txtWidth);
+
+    m_cmdOK = place<QPushButton>(this, "cmdOK", 128, 32, 57, 25);
+    m_cmdOK->setText(QStringLiteral("&OK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = place<QPushButton>(this, "cmdCancel", 128, 72, 57, 25);
+    m_cmdCancel->setText(QStringLiteral("&Cancel"));
+
+    setTabOrder(m_txtWidth, m_txtHeight);
+    setTabOrder(m_txtHeight, m_txtMines);
+    setTabOrder(m_txtMines, m_cmdOK);
+    setTabOrder(m_cmdOK, m_cmdCancel);
+    m_txtWidth->setFocus();
+
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] { answer(okTag); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, [this] { answer(cancelTag); });
+
+    SetNumericOnly(m_txtHeight, true);
+    SetNumericOnly(m_txtWidth, true);
+    SetNumericOnly(m_txtMines, true);
+
+    watchForQuit();
+}
+
+frmCustom::~frmCustom()
+{
+    // Only ChooseCustom deletes a dialog, after its wait is over; should one go while
+    // waiting all the same, its wait still ends instead of hanging on a dialog that is gone.
+    waiting().removeAll(this);
+    if (m_loop) m_loop->quit();
+}
+
+std::unique_ptr<ICustomFieldDialog> frmCustom::Create()
+{
+    return std::make_unique<frmCustom>();
+}
+
+void frmCustom::EndAllWaits()
+{
+    // Innermost first, the order in which the waits come back.
+    while (!waiting().isEmpty()) waiting().last()->answer(cancelTag);
+}
+
+void frmCustom::SetTexts(const QString& width, const QString& height, const QString& mines)
+{
+    m_txtWidth->setText(width);
+    m_txtHeight->setText(height);
+    m_txtMines->setText(mines);
+}
+
+QString frmCustom::WaitForAnswer()
+{
+    if (quitting || QCoreApplication::closingDown() || !QCoreApplication::instance()) {
+        answer(cancelTag);
+        return m_tag;
+    }
+    if (!m_tag.isEmpty()) return m_tag;
+
+    show();
+    raise();
+    activateWindow();
+
+    QPointer<frmCustom> self(this);
+    QEventLoop loop;
+    m_loop = &loop;
+    waiting().append(this);
+    // Returns at once, or early, when the application is being told to exit.
+    loop.exec();
+    if (!self) return cancelTag;
+    m_loop = nullptr;
+    if (m_tag.isEmpty()) answer(cancelTag);
+    return m_tag;
+}
+
+QString frmCustom::WidthText() const { return m_txtWidth->text(); }
+QString frmCustom::HeightText() const { return m_txtHeight->text(); }
+QString frmCustom::MinesText() const { return m_txtMines->text(); }
+
+void frmCustom::closeEvent(QCloseEvent* event)
+{
+    // Closed by its close control, by UnloadAllForms or by the application ending: a Cancel.
+    if (m_tag.isEmpty()) answer(cancelTag);
+    event->accept();
+}
+
+void frmCustom::answer(const QString& tag)
+{
+    m_tag = tag;
+    // Answered, it waits no more, even while a dialog opened inside its wait keeps the loop below it.
+    waiting().removeAll(this);
+    hide();
+    if (m_loop) m_loop->quit();
+}

@@ -1,1 +1,58 @@
 #pragma once
+
+#include "CustomFieldDialog.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The Custom field dialog: three number boxes, OK and Cancel. It has no owner window
+// and never blocks the program; WaitForAnswer runs the events until it is answered.
+class frmCustom : public QDialog, public ICustomFieldDialog {
+    Q_OBJECT
+
+public:
+    frmCustom();
+    ~frmCustom() override;
+
+    // A new parentless dialog for each Custom field question.
+    static std::unique_ptr<ICustomFieldDialog> Create();
+    // Answers every dialog still waiting with "CANCEL".
+    static void EndAllWaits();
+
+    // "" while waiting, then "OK" or "CANCEL".
+    QString Tag() const { return m_tag; }
+
+    void SetTexts(const QString& width, const QString& height, const QString& mines) override;
+    QString WaitForAnswer() override;
+    QString WidthText() const override;
+    QString HeightText() const override;
+    QString MinesText() const override;
+
+public slots:
+    // Escape and every other reject path leave the dialog as it is: only OK, Cancel or closing answer it.
+    void reject() override { }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void answer(const QString& tag);
+
+    QLabel* m_lblWidth;
+    QLineEdit* m_txtWidth;
+    QLabel* m_lblHeight;
+    QLineEdit* m_txtHeight;
+    QLabel* m_lblMines;
+    QLineEdit* m_txtMines;
+    QPushButton* m_cmdOK;
+    QPushButton* m_cmdCancel;
+
+    QString m_tag;
+    QEventLoop* m_loop = nullptr;
+};

@@ -1,1 +1,103 @@
 #include "frmHighscore.h"
+
+#include "HighscoreError.h"
+#include "clsHighscore.h"
+#include "modGlobal.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+
+frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
+    , m_lists(lists)
+{
+    setWindowTitle(QStringLiteral("Best Players"));
+    setFixedSize(332, 343);
+
+    // The tabs and their page share one area; the page is a plain frame below the tabs
+    // because the list box stays the same widget whichever tab is chosen.
+    const QRect tabArea(8, 8, 313, 281);
+    m_scoreTab = new QTabBar(this);
+    m_scoreTab->setObjectName(QStringLiteral("scoreTab"));
+    m_scoreTab->addTab(QStringLiteral("Beginner"));
+    m_scoreTab->addTab(QStringLiteral("Intermediate"));
+    m_scoreTab->addTab(QStringLiteral("Expert"));
+    m_scoreTab->setExpanding(false);
+    const int tabHeight = m_scoreTab->sizeHint().height();
+    m_scoreTab->setGeometry(tabArea.left(), tabArea.top(), tabArea.width(), tabHeight);
+
+    auto* page = new QFrame(this);
+    page->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    page->setGeometry(tabArea.adjusted(0, tabHeight - 1, 0, 0));
+    page->lower();
+
+    m_lstData = new QListWidget(this);
+    m_lstData->setObjectName(QStringLiteral("lstData"));
+    m_lstData->setSortingEnabled(false);
+    m_lstData->setGeometry(32, 48, 265, 212);
+
+    m_cmdReset = new QPushButton(QStringLiteral("&Reset scores"), this);
+    m_cmdReset->setObjectName(QStringLiteral("cmdReset"));
+    m_cmdReset->setGeometry(136, 304, 97, 25);
+
+    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setGeometry(240, 304, 81, 25);
+    m_cmdOK->setDefault(true);
+
+    connect(m_scoreTab, &QTabBar::currentChanged, this, &frmHighscore::RefreshScores);
+    m_scoreTab->installEventFilter(this);
+    // The window is only hidden: the game shows this same one again later.
+    connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_cmdReset, &QPushButton::clicked, this, &frmHighscore::resetScores);
+}
+
+void frmHighscore::RefreshScores()
+{
+    const int tab = m_scoreTab->currentIndex();
+    if (tab < 0 || tab >= int(m_lists.size())) return;
+    clsHighscore* list = m_lists[size_t(tab)];
+    m_lstData->clear();
+    if (!list) return;
+    try {
+        for (int32_t i = 1; i <= list->ListCount(); ++i) {
+            // Only the tenth place is one digit wider than the places above it.
+            m_lstData->addItem(QString::number(i) + QStringLiteral(".")
+                               + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
+                               + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ")
+                               + QStringLiteral("\t") + list->Navn(i));
+        }
+    } catch (const HighscoreError&) {
+        // What was read so far stays shown; the dialog itself must keep working.
+    }
+}
+
+bool frmHighscore::event(QEvent* event)
+{
+    // Becoming active covers both the first showing and the player's return from the
+    // main window, where a new best time may just have been entered.
+    if (event->type() == QEvent::WindowActivate) RefreshScores();
+    return QDialog::event(event);
+}
+
+bool frmHighscore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scoreTab && event->type() == QEvent::KeyPress) RefreshScores();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmHighscore::resetScores()
+{
+    try {
+        for (clsHighscore* list : m_lists)
+            if (list) list->ClearList();
+    } catch (const HighscoreError&) {
+        // A list that cannot be cleared (never opened) stops the reset there; an error
+        // must not escape into Qt's event loop.
+    }
+    RefreshScores();
+}

@@ -1,4 +1,253 @@
+#include "AsciiBoard.h"
+#include "TestWorld.h"
+#include "TextRules.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+class TestGame : public QObject {
+    Q_OBJECT
+
+    static int mines(const clsBoard& b)
+    {
+        int n = 0;
+        for (const Cell& c : b.Cells()) n += c.Mine != 0;
+        return n;
+    }
+
+private slots:
+    void newGameOfEachType_data()
+    {
+        QTest::addColumn<int>("gameType");
+        QTest::addColumn<int>("cellSize");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("mines");
+        QTest::addColumn<QSize>("surface");
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("beginner") << 0 << 0 << 9 << 9 << 10 << QSize(161, 161) << 10.0;
+        QTest::newRow("intermediate") << 1 << 0 << 16 << 16 << 40 << QSize(273, 273) << 10.0;
+        QTest::newRow("expert") << 2 << 0 << 30 << 16 << 99 << QSize(497, 273) << 10.0;
+        QTest::newRow("expert, large cells") << 2 << 1 << 30 << 16 << 99 << QSize(745, 409) << 13.0;
+        QTest::newRow("expert, extra large") << 2 << 2 << 30 << 16 << 99 << QSize(993, 545) << 16.0;
+    }
+    void newGameOfEachType()
+    {
+        QFETCH(int, gameType);
+        QFETCH(int, cellSize);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, mines);
+        QFETCH(QSize, surface);
+        QFETCH(double, fontSize);
+        TestWorld w;
+        w.settings.SetGameType(gameType);
+        w.settings.SetCellSize(cellSize);
+        w.board.CellWidth = w.board.CellHeight = 16 + 8 * cellSize; // as the window sets them
+        w.host.seconds = 77;
+        w.game.NewGame();
+        QCOMPARE(w.board.Width, width);
+        QCOMPARE(w.board.Height, height);
+        QCOMPARE(w.board.Mines, mines);
+        QCOMPARE(TestGame::mines(w.board), mines);
+        QCOMPARE(QSize(w.surface.Width(), w.surface.Height()), surface);
+        QCOMPARE(w.surface.FontSize(), fontSize);
+        QCOMPARE(w.host.log,
+                 QStringList({ "ChangePicture 0", "Interval 0", "Seconds 0", "numTime 000",
+                               QStringLiteral("numMines %1").arg(mines, 3, 10, QChar(u'0')) }));
+        QCOMPARE(w.board.CellsNotSelected(), (width + 1) * (height + 1) - mines);
+        QCOMPARE(w.settings.GamesPlayed(), 1);
+        QCOMPARE(w.settings.GamesUnfinished(), 1);
+        QCOMPARE(w.game.Started, int16_t(-1));
+    }
+
+    void customBounds_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("mines");
+        QTest::addColumn<QList<int>>("stored"); // width, height, mines afterwards
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("limit 90") << 9 << 9 << 95 << QList<int> { 9, 9, 90 } << true;
+        QTest::newRow("22.5 goes to 22") << 4 << 4 << 23 << QList<int> { 4, 4, 22 } << true;
+        QTest::newRow("13.5 goes to 14") << 4 << 2 << 14 << QList<int> { 4, 2, 14 } << true;
+        QTest::newRow("cut to 50 by 42") << 100 << 100 << 5000 << QList<int> { 50, 42, 5000 } << false;
+        QTest::newRow("one cell, one mine") << 0 << 0 << 1 << QList<int> { 0, 0, 1 } << false;
+        QTest::newRow("one safe cell") << 0 << 0 << 0 << QList<int> { 0, 0, 0 } << true;
+        QTest::newRow("beyond 32 bits") << 50000 << 50000 << 2000000000 << QList<int> { 50, 42, 2000000000 } << false;
+        QTest::newRow("beyond 32 bits, limit applies") << 2147483647 << 0 << 2147483647
+                                                        << QList<int> { 50, 0, 1932735283 } << false;
+    }
+    void customBounds()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, mines);
+        QFETCH(QList<int>, stored);
+        QFETCH(bool, starts);
+        TestWorld w;
+        w.settings.SetGameType(3);
+        w.settings.SetCustomWidth(width);
+        w.settings.SetCustomHeight(height);
+        w.settings.SetCustomMines(mines);
+        w.game.NewGame();
+        QCOMPARE(QList<int>({ w.settings.CustomWidth(), w.settings.CustomHeight(), w.settings.CustomMines() }), stored);
+        QCOMPARE(w.game.Started != 0, starts);
+        QCOMPARE(w.dialogs.messages.size(), size_t(starts ? 0 : 1));
+        if (starts) QCOMPARE(TestGame::mines(w.board), stored[2]);
+    }
+
+    void tooManyMinesStartsNoGame()
+    {
+        TestWorld w;
+        w.game.NewGame(); // a Beginner game runs
+        w.host.interval = 1000;
+        w.host.log.clear();
+        w.board.At(0, 0).Selected = kTrue;
+        const QImage before = w.surface.Image().copy();
+        w.settings.SetGameType(3);
+        w.settings.SetCustomWidth(0);
+        w.settings.SetCustomHeight(0);
+        w.settings.SetCustomMines(1);
+        w.game.NewGame();
+        QCOMPARE(w.dialogs.messages.back().text, QStringLiteral("Too many mines"));
+        QCOMPARE(w.game.Started, int16_t(0));
+        QCOMPARE(w.host.interval, 0);
+        QCOMPARE(w.host.log, QStringList { "Interval 0" }); // face and counters keep what they showed
+        QCOMPARE(w.surface.Image(), before);
+        QCOMPARE(w.settings.GamesPlayed(), 1);
+        QCOMPARE(w.board.Cells().size(), size_t(1));
+        QCOMPARE(w.board.Cells()[0], Cell {});
+    }
+
+    void unknownGameTypeKeepsTheBoardsSize()
+    {
+        TestWorld w;
+        w.settings.SetGameType(2);
+        w.game.NewGame();
+        w.settings.SetGameType(7);
+        w.game.NewGame();
+        QCOMPARE(w.board.Width, 30);
+        QCOMPARE(w.board.Mines, 99);
+        QCOMPARE(w.settings.GamesPlayed(), 2);
+        QCOMPARE(w.settings.GamesUnfinished(), 2); // the dropped game stays unfinished
+    }
+
+    void lossIsCounted()
+    {
+        TestWorld w;
+        w.settings.SetSound(-1);
+        w.settings.SetGamesUnfinished(1);
+        LoadBoard(w.board, QStringLiteral("*..\n...\n..*"));
+        w.game.Started = -1;
+        w.host.timeText = QStringLiteral("042");
+        w.host.minesText = QStringLiteral("002");
+        w.host.interval = 1000;
+        w.board.ClickCell(2, 2);
+        QCOMPARE(w.board.CellsNotSelected(), 0);
+        QCOMPARE(w.game.Started, int16_t(0));
+        QCOMPARE(w.host.interval, 0);
+        QCOMPARE(w.host.timeText, QStringLiteral("042"));
+        QCOMPARE(w.host.minesText, QStringLiteral("002"));
+        QCOMPARE(w.settings.GamesLost(), 1);
+        QCOMPARE(w.settings.GamesUnfinished(), 0);
+        QCOMPARE(w.settings.GamesTimePlayed(), 42);
+        QCOMPARE(w.dialogs.beeps, std::vector<IDialogs::Beep> { IDialogs::Beep::Error });
+    }
+
+    void winWithABestTime_data()
+    {
+        QTest::addColumn<int>("gameType");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<int>("points"); // -1: no list consulted
+        QTest::newRow("beginner") << 0 << "042" << 42;
+        QTest::newRow("before the first tick") << 0 << "000" << 1;
+        QTest::newRow("after 999 seconds") << 1 << "1000" << 1000;
+        QTest::newRow("expert") << 2 << "017" << 17;
+        QTest::newRow("custom") << 3 << "042" << -1;
+        QTest::newRow("unknown type") << 9 << "042" << -1;
+    }
+    void winWithABestTime()
+    {
+        QFETCH(int, gameType);
+        QFETCH(QString, clock);
+        QFETCH(int, points);
+        TestWorld w;
+        w.settings.SetGameType(gameType);
+        w.settings.SetSound(-1);
+        LoadBoard(w.board, QStringLiteral("*.\n.o"));
+        w.game.Started = -1;
+        w.host.timeText = clock;
+        w.dialogs.nameToType = QStringLiteral("  Ann  ");
+        w.board.ClickCell(1, 0);
+        w.board.ClickCell(0, 1);
+        w.game.HasWon();
+        QCOMPARE(ShowBoard(w.board), QStringLiteral("F1\n11"));
+        QCOMPARE(w.host.face, 3);
+        QCOMPARE(w.host.minesText, QStringLiteral("000"));
+        QCOMPARE(w.game.Started, int16_t(0));
+        QCOMPARE(w.host.interval, 0);
+        clsHighscore* lists[] = { &w.beginner, &w.intermediate, &w.expert };
+        if (points > 0) {
+            QCOMPARE(w.dialogs.prompts,
+                     QStringList { "Congratulations! You've got a highscore! \r\nPlease state your name." });
+            QCOMPARE(w.dialogs.promptTitles, QStringList { "pBrackenholt" });
+            QCOMPARE(lists[gameType]->Points(1), points);
+            QCOMPARE(lists[gameType]->Navn(1), QStringLiteral("Ann"));
+        } else {
+            QVERIFY(w.dialogs.prompts.isEmpty());
+            for (clsHighscore* list : lists) QCOMPARE(list->Points(1), 0);
+        }
+        QCOMPARE(w.settings.GamesWon(), 1);
+        QCOMPARE(w.settings.GamesUnfinished(), -1);
+        QCOMPARE(w.settings.GamesTimePlayed(), int(TextRules::ReadNumber(clock)));
+        QCOMPARE(w.dialogs.beeps, std::vector<IDialogs::Beep> { IDialogs::Beep::Information });
+
+        w.game.HasWon(); // a second test after the win changes nothing
+        QCOMPARE(w.settings.GamesWon(), 1);
+    }
+
+    void winWithoutAPlaceAsksNoName()
+    {
+        TestWorld w;
+        for (int i = 0; i < 10; ++i) w.beginner.NewEntry(QStringLiteral("fast"), 5);
+        LoadBoard(w.board, QStringLiteral("*o"));
+        w.game.Started = -1;
+        w.host.timeText = QStringLiteral("005");
+        w.game.HasWon();
+        QVERIFY(w.dialogs.prompts.isEmpty());
+        QCOMPARE(w.settings.GamesWon(), 1);
+        QVERIFY(w.dialogs.beeps.empty()); // sound is off
+    }
+
+    void noWinWhileASafeCellIsCovered()
+    {
+        TestWorld w;
+        LoadBoard(w.board, QStringLiteral("*o.\n..."));
+        w.game.Started = -1;
+        w.game.HasWon();
+        QCOMPARE(w.game.Started, int16_t(-1));
+        QVERIFY(w.host.log.isEmpty());
+        QCOMPARE(w.settings.GamesWon(), 0);
+    }
+
+    void cancelledNameStillEnters()
+    {
+        TestWorld w;
+        LoadBoard(w.board, QStringLiteral("*o"));
+        w.game.Started = -1;
+        w.host.timeText = QStringLiteral("003");
+        w.game.HasWon();
+        QCOMPARE(w.beginner.Points(1), 3);
+        QCOMPARE(w.beginner.Navn(1), QString());
+    }
+
+    void numberColors()
+    {
+        const QList<int> expected { 0, 0xFF0000, 0x00FF00, 0x0000FF, 0x7F0000, 0x00007F, 0x007F00, 0, 0x7F7F7F, 0 };
+        for (int n = 0; n < expected.size(); ++n) QCOMPARE(clsGame::NumberColor(n), expected[n]);
+        QCOMPARE(clsGame::NumberColor(-1), 0);
+    }
+};
+
+QTEST_MAIN(TestGame)
 #include "tst_game.moc"

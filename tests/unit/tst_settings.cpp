@@ -1,4 +1,150 @@
+#include "SettingsStore.h"
+#include "clsSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString file() const { return m_dir.path() + QStringLiteral("/Brackenholt.conf"); }
+    QByteArray onDisk() const
+    {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeRaw(const QByteArray& bytes)
+    {
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+private slots:
+    void cleanup() { QFile::remove(file()); }
+
+    void emptyStoreReadsDefaultsAndStaysEmpty()
+    {
+        SettingsStore store(file());
+        clsSettings s(store);
+        QCOMPARE(s.GameType(), 0);
+        QCOMPARE(s.CellSize(), 0);
+        QCOMPARE(s.FontType(), 0);
+        QCOMPARE(s.CustomWidth(), 16);
+        QCOMPARE(s.CustomHeight(), 16);
+        QCOMPARE(s.CustomMines(), 40);
+        QCOMPARE(s.Sound(), int16_t(0));
+        QCOMPARE(s.LightCell(), 0xFFFFFF);
+        QCOMPARE(s.DarkCell(), 0x7F7F7F);
+        QCOMPARE(s.WrongCell(), 0xFF);
+        QCOMPARE(s.Background(), int32_t(0x8000000F));
+        QCOMPARE(s.GamesPlayed() + s.GamesWon() + s.GamesLost() + s.GamesUnfinished() + s.GamesTimePlayed(), 0);
+        QVERIFY(!QFile::exists(file()));
+    }
+
+    void writesAreOnDiskInTheirSectionsAtOnce()
+    {
+        SettingsStore store(file());
+        clsSettings s(store);
+        s.SetGameType(3);
+        s.SetBackground(int32_t(0x8000000F));
+        s.SetGamesTimePlayed(1234);
+        s.SetSound(-1);
+        const QByteArray text = onDisk();
+        QVERIFY2(text.contains("[Global]\nGameType=3\nSound=True\n"), text);
+        QVERIFY2(text.contains("[Colors]\nBackground=-2147483633\n"), text);
+        QVERIFY2(text.contains("[Statistics]\nGamesTimePlayed=1234\n"), text);
+        s.SetSound(0);
+        QVERIFY(onDisk().contains("Sound=False"));
+
+        // A second store on the same file (another run of the game) sees every value.
+        SettingsStore other(file());
+        clsSettings again(other);
+        QCOMPARE(again.GameType(), 3);
+        QCOMPARE(again.Sound(), int16_t(0));
+        QCOMPARE(again.GamesTimePlayed(), 1234);
+    }
+
+    void storedTextsAreReadAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("customWidth");
+        QTest::addColumn<int>("sound");
+        QTest::newRow("blanks around") << QByteArray("CustomWidth=\" 12 \"\nSound=true") << 12 << -1;
+        QTest::newRow("trailing letters") << QByteArray("CustomWidth=12abc\nSound=yes") << 16 << 0;
+        QTest::newRow("beyond 32 bits") << QByteArray("CustomWidth=2147483648\nSound=FALSE") << 16 << 0;
+        QTest::newRow("negative") << QByteArray("CustomWidth=-3\nSound=TRUE") << -3 << -1;
+        QTest::newRow("empty") << QByteArray("CustomWidth=\nSound=") << 16 << 0;
+        QTest::newRow("a list") << QByteArray("CustomWidth=1,2\nSound=True,False") << 16 << 0;
+    }
+    void storedTextsAreReadAsAWhole()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, customWidth);
+        QFETCH(int, sound);
+        writeRaw("[Global]\n" + stored + "\n");
+        SettingsStore store(file());
+        clsSettings s(store);
+        QCOMPARE(s.CustomWidth(), customWidth);
+        QCOMPARE(s.Sound(), int16_t(sound));
+    }
+
+    void statisticsReport_data()
+    {
+        QTest::addColumn<QList<int>>("counters"); // won, lost, unfinished, played, time
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("example") << QList<int> { 3, 5, 1, 9, 1234 } << "0.33" << "137.11";
+        QTest::newRow("empty store") << QList<int> { 0, 0, 0, 0, 0 } << "0" << "0";
+        QTest::newRow("nothing played divides by one") << QList<int> { 2, 0, 0, 0, 75 } << "2" << "75";
+        QTest::newRow("half goes to even") << QList<int> { 1, 0, 0, 8, 1 } << "0.12" << "0.12";
+        QTest::newRow("whole ratio") << QList<int> { 4, 0, 0, 2, 5 } << "2" << "2.5";
+    }
+    void statisticsReport()
+    {
+        QFETCH(QList<int>, counters);
+        QFETCH(QString, ratio);
+        QFETCH(QString, average);
+        SettingsStore store(file());
+        clsSettings s(store);
+        s.SetGamesWon(counters[0]);
+        s.SetGamesLost(counters[1]);
+        s.SetGamesUnfinished(counters[2]);
+        s.SetGamesPlayed(counters[3]);
+        s.SetGamesTimePlayed(counters[4]);
+
+        const QString rule = QStringLiteral("--------------------------------------    ");
+        QCOMPARE(rule.size(), 42);
+        const QString expected = QStringList {
+            QStringLiteral("Statistics :"),
+            rule,
+            QStringLiteral("Games won : \t\t%1").arg(counters[0]),
+            QStringLiteral("Games lost : \t\t%1").arg(counters[1]),
+            QStringLiteral("Games unfinished : \t\t%1").arg(counters[2]),
+            QStringLiteral("Games played: \t\t%1").arg(counters[3]),
+            rule,
+            QStringLiteral("Win/Played: \t\t") + ratio,
+            rule,
+            QStringLiteral("Avarage time: \t\t") + average,
+            QStringLiteral("Total time: \t\t%1").arg(counters[4]),
+            rule,
+        }.join(QStringLiteral("\r\n"));
+        QCOMPARE(s.StatisticsReport(), expected);
+    }
+
+    void reportUsesTheLocalesDecimalSeparator()
+    {
+        // The test runs under the C locale; a comma locale must show a comma.
+        SettingsStore store(file());
+        clsSettings s(store);
+        s.SetGamesPlayed(2);
+        s.SetGamesWon(1);
+        const QString report = s.StatisticsReport();
+        QVERIFY(report.contains(QStringLiteral("Win/Played: \t\t0") + QLocale::system().decimalPoint() + u'5'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
