@@ -13,11 +13,15 @@ namespace {
 
 constexpr int twipsPerPixel = 15;
 
-int toPixels(int twips) { return qRound(twips / double(twipsPerPixel)); }
+int toPixels(int twips)
+{
+    return qRound(twips / double(twipsPerPixel));
+}
 
 } // namespace
 
-Number::Number(QWidget* parent) : QWidget(parent)
+Number::Number(QWidget* parent)
+    : QWidget(parent)
 {
     // The picture covers every pixel, so nothing behind it needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,7 +92,7 @@ void Number::drawPicture(const QString& text)
         const int index = (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 10;
         const Letter& letter = m_letters[size_t(index)];
         const QRect source(toPixels(letter.SrcLeft), toPixels(letter.SrcTop), toPixels(letter.Width),
-                           toPixels(letter.Height));
+            toPixels(letter.Height));
         // A letter the strip does not hold whole (the green strip has no empty position)
         // stays an empty black place.
         if (m_strip.rect().contains(source)) {
@@ -114,7 +118,8 @@ void Number::drawPicture(const QString& text)
             const int sy = std::min(height - 1, int((dy + 0.5) / dpr));
             const auto* from = reinterpret_cast<const QRgb*>(logical.constScanLine(sy));
             auto* to = reinterpret_cast<QRgb*>(device.scanLine(dy));
-            for (int dx = 0; dx < device.width(); ++dx) to[dx] = from[std::min(width - 1, int((dx + 0.5) / dpr))];
+            for (int dx = 0; dx < device.width(); ++dx)
+                to[dx] = from[std::min(width - 1, int((dx + 0.5) / dpr))];
         }
         m_picture = device;
     }
@@ -122,7 +127,10 @@ void Number::drawPicture(const QString& text)
     m_pictureWidth = width;
 }
 
-int Number::controlHeightPixels() const { return toPixels(m_controlHeight); }
+int Number::controlHeightPixels() const
+{
+    return toPixels(m_controlHeight);
+}
 
 void Number::paintEvent(QPaintEvent*)
 {

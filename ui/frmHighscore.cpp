@@ -11,8 +11,8 @@
 #include <QTabBar>
 
 frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_lists(lists)
 {
     setWindowTitle(QStringLiteral("Best Players"));
@@ -67,9 +67,9 @@ void frmHighscore::RefreshScores()
         for (int32_t i = 1; i <= list->ListCount(); ++i) {
             // Only the tenth place is one digit wider than the places above it.
             m_lstData->addItem(QString::number(i) + QStringLiteral(".")
-                               + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
-                               + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ")
-                               + QStringLiteral("\t") + list->Navn(i));
+                + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
+                + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ")
+                + QStringLiteral("\t") + list->Navn(i));
         }
     } catch (const HighscoreError&) {
         // What was read so far stays shown; the dialog itself must keep working.
@@ -78,9 +78,10 @@ void frmHighscore::RefreshScores()
 
 bool frmHighscore::event(QEvent* event)
 {
-    // Becoming active covers both the first showing and the player's return from the
-    // main window, where a new best time may just have been entered.
-    if (event->type() == QEvent::WindowActivate) RefreshScores();
+    // The lists may have changed while the dialog was hidden or while the player was back
+    // in the main window. Showing refreshes too, as not every window system makes a
+    // window shown again the active one.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) RefreshScores();
     return QDialog::event(event);
 }
 

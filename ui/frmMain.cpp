@@ -1,1 +1,428 @@
 #include "frmMain.h"
+
+#include "BoardWidget.h"
+#include "Dialogs.h"
+#include "Number.h"
+#include "TextRules.h"
+#include "UnloadAllForms.h"
+#include "clsBoard.h"
+#include "clsGame.h"
+#include "clsOpenSave.h"
+#include "frmHighscore.h"
+#include "modGlobal.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString gameFilter = QStringLiteral("Brackenholt game (*.bhg)") + QChar(0) + QStringLiteral("*.bhg");
+
+// The cell under a pixel; a pointer far off the board stays far off it.
+int32_t cellUnder(double pixel, int32_t cellSize)
+{
+    if (cellSize <= 0) return -1;
+    const double cell = std::floor(pixel / cellSize);
+    return int32_t(std::clamp(cell, double(std::numeric_limits<int32_t>::min()),
+                              double(std::numeric_limits<int32_t>::max())));
+}
+
+int16_t toInt16(int32_t value)
+{
+    return int16_t(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+// A picture enlarged without smoothing to whole device pixels, for a sharp face at any scale.
+QIcon crispIcon(const QImage& image, qreal dpr)
+{
+    const int factor = qMax(1, qCeil(dpr));
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(factor);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+frmMain::frmMain(GameWorld world, QWidget* parent)
+    : QMainWindow(parent)
+    , m_world(world)
+    , m_surface(this)
+    , m_faces { QImage(QStringLiteral(":/pictures/face_smile.png")), QImage(QStringLiteral(":/pictures/face_scared.png")),
+                QImage(QStringLiteral(":/pictures/face_dead.png")), QImage(QStringLiteral(":/pictures/face_won.png")) }
+    , m_picMine(QStringLiteral(":/pictures/mine.png"))
+    , m_picFlag(QStringLiteral(":/pictures/flag.png"))
+    , m_picNoBomb(QStringLiteral(":/pictures/nobomb.png"))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Brackenholt"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    buildMenus();
+    buildControls();
+    // The window always takes the size of its contents: the board drives it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_tmrCount.setTimerType(Qt::PreciseTimer);
+    connect(&m_tmrCount, &QTimer::timeout, this, &frmMain::tmrCount_Timer);
+    m_highscore = new frmHighscore(m_world.Highscores, this);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus()
+{
+    QMenu* mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
+    const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& key, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    item(mnuGame, QStringLiteral("New"), Qt::Key_F2, &frmMain::mnuNew_Click);
+    mnuGame->addSeparator();
+    item(mnuGame, QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &frmMain::mnuOpen_Click);
+    item(mnuGame, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmMain::mnuSave_Click);
+    mnuGame->addSeparator();
+    const std::array<std::pair<QString, Qt::Key>, 4> types { { { QStringLiteral("Beginner"), Qt::Key_B },
+                                                                { QStringLiteral("Intermediate"), Qt::Key_I },
+                                                                { QStringLiteral("Expert"), Qt::Key_E },
+                                                                { QStringLiteral("Custom ..."), Qt::Key_C } } };
+    for (int i = 0; i < int(types.size()); ++i) {
+        QAction* action = item(mnuGame, types[size_t(i)].first, QKeySequence(Qt::CTRL | types[size_t(i)].second),
+                               [this, i] { mnuGameType_Click(i); });
+        action->setCheckable(true);
+        m_mnuGameType.push_back(action);
+    }
+    mnuGame->addSeparator();
+    item(mnuGame, QStringLiteral("Best times"), QKeySequence(Qt::CTRL | Qt::Key_H), &frmMain::mnuHighscore_Click);
+    mnuGame->addSeparator();
+    item(mnuGame, QStringLiteral("Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), &frmMain::mnuStatistics_Click);
+    mnuGame->addSeparator();
+    item(mnuGame, QStringLiteral("Exit"), Qt::Key_F12, &frmMain::mnuExit_Click);
+
+    QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    QMenu* mnuCellSize = mnuOptions->addMenu(QStringLiteral("Cell size"));
+    const std::array<std::pair<QString, Qt::Key>, 3> sizes { { { QStringLiteral("Normal"), Qt::Key_F3 },
+                                                                { QStringLiteral("Large"), Qt::Key_F4 },
+                                                                { QStringLiteral("Extra large"), Qt::Key_F5 } } };
+    for (int i = 0; i < int(sizes.size()); ++i) {
+        QAction* action = item(mnuCellSize, sizes[size_t(i)].first, sizes[size_t(i)].second, [this, i] { mnuSize_Click(i); });
+        action->setCheckable(true);
+        m_mnuSize.push_back(action);
+    }
+    QMenu* mnuClockFont = mnuOptions->addMenu(QStringLiteral("Clock font"));
+    for (int i = 0; i < 2; ++i) {
+        QAction* action = item(mnuClockFont, i == 0 ? QStringLiteral("Red") : QStringLiteral("Green"), QKeySequence(),
+                               [this, i] { mnuFont_Click(i); });
+        action->setCheckable(true);
+        m_mnuFont.push_back(action);
+    }
+    mnuOptions->addSeparator();
+    m_mnuSound = item(mnuOptions, QStringLiteral("Sound"), Qt::Key_F6, &frmMain::mnuSound_Click);
+    m_mnuSound->setCheckable(true);
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    item(mnuHelp, QStringLiteral("About"), Qt::Key_F1, &frmMain::mnuAbout_Click);
+}
+
+void frmMain::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_picMenu = new QFrame(central);
+    m_picMenu->setObjectName(QStringLiteral("picMenu"));
+    m_picMenu->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_picMenu->setGeometry(8, 8, 497, 36);
+
+    m_numMines = new Number(m_picMenu);
+    m_numMines->setObjectName(QStringLiteral("numMines"));
+    m_numMines->move(4, 0);
+    m_numMines->resize(44, m_numMines->height());
+
+    m_cmdGame = new QPushButton(m_picMenu);
+    m_cmdGame->setObjectName(QStringLiteral("cmdGame"));
+    m_cmdGame->setGeometry(216, 0, 25, 25);
+    m_cmdGame->setIconSize(QSize(17, 18));
+    connect(m_cmdGame, &QPushButton::clicked, this, &frmMain::cmdGame_Click);
+
+    m_numTime = new Number(m_picMenu);
+    m_numTime->setObjectName(QStringLiteral("numTime"));
+    m_numTime->setGeometry(368, 0, 44, m_numTime->height());
+
+    m_picBoard = new BoardWidget(m_surface, central);
+    m_picBoard->move(8, 50);
+    connect(m_picBoard, &BoardWidget::mouseDown, this, &frmMain::picBoard_MouseDown);
+    connect(m_picBoard, &BoardWidget::mouseMove, this, &frmMain::picBoard_MouseMove);
+    connect(m_picBoard, &BoardWidget::mouseUp, this, &frmMain::picBoard_MouseUp);
+    connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
+        m_world.Board.DrawAll(m_surface);
+        if (m_face >= 0) m_cmdGame->setIcon(crispIcon(m_faces[size_t(m_face)], devicePixelRatioF()));
+    });
+}
+
+// ---- what the game asks of its host ----
+
+const QImage* frmMain::Picture(QStringView name) const
+{
+    if (name == u"picMine") return &m_picMine;
+    if (name == u"picFlag") return &m_picFlag;
+    if (name == u"picNoBomb") return &m_picNoBomb;
+    return nullptr;
+}
+
+void frmMain::SurfaceResized()
+{
+    m_picBoard->fitToSurface();
+    ArrangeWindow();
+}
+
+void frmMain::SurfaceChanged() { m_picBoard->update(); }
+
+void frmMain::ChangePicture(int32_t picType)
+{
+    if (picType < 0 || picType > 3) return;
+    m_face = picType;
+    m_cmdGame->setIcon(crispIcon(m_faces[size_t(picType)], devicePixelRatioF()));
+}
+
+void frmMain::SetTimerInterval(int32_t milliseconds)
+{
+    if (milliseconds <= 0) {
+        m_tmrCount.stop();
+        return;
+    }
+    // Setting the interval it already runs with leaves the count alone: restarting it on
+    // every click would hold the clock back while the player clicks quickly.
+    if (m_tmrCount.isActive() && m_tmrCount.interval() == milliseconds) return;
+    m_tmrCount.start(milliseconds);
+}
+
+QString frmMain::TimeText() const { return m_numTime->Text(); }
+void frmMain::SetTimeText(const QString& text) { m_numTime->SetText(text); }
+QString frmMain::MinesText() const { return m_numMines->Text(); }
+void frmMain::SetMinesText(const QString& text) { m_numMines->SetText(text); }
+
+void frmMain::tmrCount_Timer()
+{
+    if (m_seconds < std::numeric_limits<int32_t>::max()) ++m_seconds;
+    m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
+}
+
+// ---- settings and layout ----
+
+void frmMain::RefreshValues()
+{
+    clsSettings& settings = m_world.Settings;
+    clsBoard& board = m_world.Board;
+    m_surface.SetBackColor(settings.Background());
+    SelectCellSize(settings.CellSize());
+    SelectGameType(settings.GameType());
+    SelectFontType(settings.FontType());
+    board.CellWidth = TextRules::RoundToInt32(16.0 * (settings.CellSize() / 2.0 + 1.0));
+    board.CellHeight = TextRules::RoundToInt32(16.0 * (settings.CellSize() / 2.0 + 1.0));
+    m_surface.SetWidth(board.CellWidth * (board.Width + 1) + 1);
+    m_surface.SetHeight(board.CellHeight * (board.Height + 1) + 1);
+    m_surface.SetFontSize(settings.CellSize() * 3 + 10);
+    m_mnuSound->setChecked(settings.Sound() != 0);
+}
+
+void frmMain::selectInArray(const std::vector<QAction*>& items, int32_t index)
+{
+    for (QAction* action : items) action->setChecked(false);
+    if (index >= 0 && index < int32_t(items.size())) items[size_t(index)]->setChecked(true);
+}
+
+void frmMain::SelectCellSize(int32_t cellSize) { selectInArray(m_mnuSize, cellSize); }
+void frmMain::SelectGameType(int32_t gameType) { selectInArray(m_mnuGameType, gameType); }
+
+void frmMain::SelectFontType(int32_t fontType)
+{
+    selectInArray(m_mnuFont, fontType);
+    m_numTime->SetLetterType(fontType);
+    m_numMines->SetLetterType(fontType);
+    m_world.Settings.SetFontType(fontType);
+    ArrangeWindow();
+}
+
+void frmMain::ArrangeWindow()
+{
+    if (isMinimized()) return;
+    const int boardWidth = m_picBoard->width();
+    const int boardHeight = m_picBoard->height();
+    m_picMenu->resize(boardWidth, m_picMenu->height());
+    // The window is sized from its inside: the strip and the board with an 8-pixel margin.
+    centralWidget()->setFixedSize(boardWidth + 2 * m_picBoard->x(), m_picBoard->y() + boardHeight + m_picMenu->y());
+    const double menuWidth = m_picMenu->width();
+    const double menuHeight = m_picMenu->height();
+    m_cmdGame->move(qRound(menuWidth / 2 - m_cmdGame->width() / 2.0 - 1), qRound(menuHeight / 2 - m_cmdGame->height() / 2.0 - 2));
+    const int counterTop = qRound(menuHeight / 2 - m_numMines->height() / 2.0 - 2);
+    const int counterWidth = m_world.Settings.FontType() == 0 ? 44 : 47;
+    m_numMines->setGeometry(m_numMines->x(), counterTop, counterWidth, m_numMines->height());
+    m_numTime->setGeometry(int(menuWidth) - counterWidth - 8, counterTop, counterWidth, m_numMines->height());
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) ArrangeWindow();
+}
+
+// ---- commands ----
+
+void frmMain::mnuNew_Click() { m_world.Game.NewGame(); }
+
+void frmMain::cmdGame_Click()
+{
+    m_world.Game.NewGame();
+    m_picBoard->setFocus();
+}
+
+void frmMain::mnuOpen_Click()
+{
+    clsOpenSave& openSave = m_world.OpenSave;
+    openSave.Filter = gameFilter;
+    openSave.OpenFile(QStringLiteral("Open game ..."));
+    if (openSave.File.isEmpty()) return;
+    // A file that is not a saved game is refused and changes nothing.
+    if (!m_world.Board.OpenBoard(openSave.File, m_seconds)) return;
+    ChangePicture(0);
+    SetTimerInterval(m_world.Game.Started != 0 ? 1000 : 0);
+    m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
+    m_numMines->SetText(modGlobal::PadNumber(3, m_world.Board.Mines));
+    m_world.Board.DrawAll(m_surface);
+    m_world.Settings.SetGamesUnfinished(m_world.Settings.GamesUnfinished() + 1);
+    m_world.Settings.SetGamesPlayed(m_world.Settings.GamesPlayed() + 1);
+    // The running flag stays as the file held it: an ended game opens ended, so it can
+    // never be won (and enter a best-time list) by the next click.
+}
+
+void frmMain::mnuSave_Click()
+{
+    clsOpenSave& openSave = m_world.OpenSave;
+    openSave.Filter = gameFilter;
+    openSave.SaveFile(QStringLiteral("Save game"));
+    if (openSave.File.isEmpty()) return;
+    m_world.Board.SaveBoard(openSave.File + QStringLiteral(".bhg"), m_seconds);
+}
+
+void frmMain::mnuGameType_Click(int index)
+{
+    if (index == 3 && m_world.Game.ChooseCustom() != 0) return;
+    SelectGameType(index);
+    m_world.Settings.SetGameType(index);
+    m_world.Game.NewGame();
+}
+
+void frmMain::mnuHighscore_Click()
+{
+    m_highscore->show();
+    m_highscore->raise();
+    m_highscore->activateWindow();
+}
+
+void frmMain::mnuStatistics_Click()
+{
+    m_world.Dialogs.MessageBox(m_world.Settings.StatisticsReport(), QStringLiteral("Statistics"), IDialogs::Icon::None);
+}
+
+void frmMain::mnuExit_Click() { UnloadAllForms(); }
+
+void frmMain::mnuSize_Click(int index)
+{
+    m_world.Settings.SetCellSize(index);
+    m_world.Settings.RefreshValues();
+    m_world.Board.DrawAll(m_surface);
+}
+
+void frmMain::mnuFont_Click(int index) { SelectFontType(index); }
+
+void frmMain::mnuSound_Click()
+{
+    m_world.Settings.SetSound(int16_t(~m_world.Settings.Sound()));
+    m_mnuSound->setChecked(m_world.Settings.Sound() != 0);
+}
+
+void frmMain::mnuAbout_Click()
+{
+    m_world.Dialogs.MessageBox(QStringLiteral("This game was made by the Brackenholt developers (see the README for how to reach us)"),
+                               QStringLiteral("About"), IDialogs::Icon::Information);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        UnloadAllForms();
+    }
+    event->accept();
+}
+
+// ---- the mouse over the board ----
+
+int16_t frmMain::MinesUncovered(int16_t x, int16_t y) const
+{
+    const clsBoard& board = m_world.Board;
+    for (int32_t i = x - 1; i <= x + 1; ++i)
+        for (int32_t j = y - 1; j <= y + 1; ++j)
+            if ((board.CellMine(i, j) & int16_t(~board.CellFlag(i, j))) != 0) return 0;
+    return -1;
+}
+
+void frmMain::picBoard_MouseMove(int16_t button, double x, double y)
+{
+    clsBoard& board = m_world.Board;
+    if (m_world.Game.Started == 0) return;
+    const int16_t cx = toInt16(cellUnder(x, board.CellWidth));
+    const int16_t cy = toInt16(cellUnder(y, board.CellHeight));
+    if (button == 1 || button == 2) {
+        if (m_chordArmed != 0 && MinesUncovered(cx, cy) != 0) {
+            board.ClickCells(cx - 1, cy - 1, 2, 2);
+            board.DrawAll(m_surface);
+            return;
+        }
+        if (m_chordArmed == 0) m_chordArmed = -1;
+    }
+    if (button != 1) return;
+    const int32_t oldX = board.SelectedCellX;
+    const int32_t oldY = board.SelectedCellY;
+    board.SelectedCellX = cx;
+    board.SelectedCellY = cy;
+    if ((oldX != cx || oldY != cy) && board.CellSelected(cx, cy) == 0) board.DrawAll(m_surface);
+}
+
+void frmMain::picBoard_MouseDown(int16_t, double x, double y)
+{
+    if (m_world.Game.Started == 0) return;
+    picBoard_MouseMove(1, x, y);
+    ChangePicture(1);
+}
+
+void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
+{
+    clsBoard& board = m_world.Board;
+    if (m_world.Game.Started != 0) {
+        SetTimerInterval(1000);
+        board.SelectedCellX = -1;
+        board.SelectedCellY = -1;
+        ChangePicture(0);
+        const int32_t cx = cellUnder(x, board.CellWidth);
+        const int32_t cy = cellUnder(y, board.CellHeight);
+        if (button == 1) {
+            board.ClickCell(cx, cy);
+            board.DrawAll(m_surface);
+            m_world.Game.HasWon();
+        } else if (board.CellSelected(cx, cy) == 0) {
+            board.SetCellFlag(cx, cy, int16_t(~board.CellFlag(cx, cy)));
+            m_numMines->SetText(modGlobal::PadNumber(3, int64_t(board.Mines) - board.CountFlags()));
+            board.DrawAll(m_surface);
+        }
+    }
+    if (button == 1 || button == 2) m_chordArmed = 0;
+}

@@ -1,1 +1,129 @@
 #pragma once
+
+#include "GameHost.h"
+#include "PictureSurface.h"
+#include "clsSettings.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <vector>
+
+class BoardWidget;
+class Number;
+class QAction;
+class QFrame;
+class QPushButton;
+class clsBoard;
+class clsGame;
+class clsHighscore;
+class clsOpenSave;
+class frmHighscore;
+class IDialogs;
+
+// The program-wide objects the main window works with.
+struct GameWorld {
+    clsGame& Game;
+    clsBoard& Board;
+    clsSettings& Settings;
+    clsOpenSave& OpenSave;
+    std::array<clsHighscore*, 3> Highscores;
+    IDialogs& Dialogs;
+};
+
+// The main window: menus, the two counters, the face button, the clock and the board.
+// It is the owner of the board surface, so the game reaches it as its host.
+class frmMain : public QMainWindow, public IGameHost, public ISettingsTarget {
+    Q_OBJECT
+public:
+    explicit frmMain(GameWorld world, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    PictureSurface& picBoardSurface() { return m_surface; }
+    BoardWidget* picBoard() const { return m_picBoard; }
+    Number* numMines() const { return m_numMines; }
+    Number* numTime() const { return m_numTime; }
+    QPushButton* cmdGame() const { return m_cmdGame; }
+    QFrame* picMenu() const { return m_picMenu; }
+    QTimer& tmrCount() { return m_tmrCount; }
+    frmHighscore* highscoreDialog() const { return m_highscore; }
+    int32_t CurrentFace() const { return m_face; }
+
+    // IGameHost
+    const QImage* Picture(QStringView name) const override;
+    void SurfaceResized() override;
+    void SurfaceChanged() override;
+    void ChangePicture(int32_t picType) override;
+    void SetTimerInterval(int32_t milliseconds) override;
+    int32_t Seconds() const override { return m_seconds; }
+    void SetSeconds(int32_t seconds) override { m_seconds = seconds; }
+    QString TimeText() const override;
+    void SetTimeText(const QString& text) override;
+    QString MinesText() const override;
+    void SetMinesText(const QString& text) override;
+
+    // ISettingsTarget: applies the stored settings to the window.
+    void RefreshValues() override;
+
+    void SelectCellSize(int32_t cellSize);
+    void SelectGameType(int32_t gameType);
+    void SelectFontType(int32_t fontType);
+    int16_t MinesUncovered(int16_t x, int16_t y) const;
+    void ArrangeWindow();
+
+    // The menu commands, as the menus and the tests run them.
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuGameType_Click(int index);
+    void mnuHighscore_Click();
+    void mnuStatistics_Click();
+    void mnuExit_Click();
+    void mnuSize_Click(int index);
+    void mnuFont_Click(int index);
+    void mnuSound_Click();
+    void mnuAbout_Click();
+    void cmdGame_Click();
+
+    // The mouse over the board (button codes 1, 2, 4; pixels of picBoard).
+    void picBoard_MouseDown(int16_t button, double x, double y);
+    void picBoard_MouseMove(int16_t button, double x, double y);
+    void picBoard_MouseUp(int16_t button, double x, double y);
+
+    QAction* mnuGameType(int index) const { return m_mnuGameType[size_t(index)]; }
+    QAction* mnuSize(int index) const { return m_mnuSize[size_t(index)]; }
+    QAction* mnuFont(int index) const { return m_mnuFont[size_t(index)]; }
+    QAction* mnuSound() const { return m_mnuSound; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void tmrCount_Timer();
+    static void selectInArray(const std::vector<QAction*>& items, int32_t index);
+
+    GameWorld m_world;
+    PictureSurface m_surface;
+    QFrame* m_picMenu = nullptr;
+    Number* m_numMines = nullptr;
+    Number* m_numTime = nullptr;
+    QPushButton* m_cmdGame = nullptr;
+    BoardWidget* m_picBoard = nullptr;
+    frmHighscore* m_highscore = nullptr;
+    QTimer m_tmrCount;
+    int32_t m_seconds = 0;
+    int16_t m_chordArmed = 0;
+    int32_t m_face = -1;
+    bool m_closing = false;
+
+    std::array<QImage, 4> m_faces;
+    QImage m_picMine, m_picFlag, m_picNoBomb;
+
+    std::vector<QAction*> m_mnuGameType, m_mnuSize, m_mnuFont;
+    QAction* m_mnuSound = nullptr;
+};

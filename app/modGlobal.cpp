@@ -1,0 +1,44 @@
+#include "modGlobal.h"
+
+#include "frmCustom.h"
+#include "frmMain.h"
+
+ProgramObjects::ProgramObjects()
+    : Store(SettingsStore::DefaultFilePath())
+    , HkeyCurrentUser(Registry::DefaultRootFolder())
+    , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
+                   std::make_unique<clsHighscore>(HkeyCurrentUser) }
+    , Settings(Store)
+    , OpenSave(Dialogs)
+    , Board(Settings, Dialogs, Random)
+    , Game(Board, Settings, { Highscores[0].get(), Highscores[1].get(), Highscores[2].get() }, Dialogs)
+{
+    Board.SetGame(&Game);
+    Game.SetCustomFieldDialogFactory(&frmCustom::Create);
+}
+
+ProgramObjects::~ProgramObjects()
+{
+    MainForm.reset();
+    Game.DrawBox = nullptr;
+    for (auto& list : Highscores) list.reset();
+}
+
+void Main(ProgramObjects& program)
+{
+    program.MainForm = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings, program.OpenSave,
+                                                             { program.Highscores[0].get(), program.Highscores[1].get(),
+                                                               program.Highscores[2].get() },
+                                                             program.Dialogs });
+    frmMain& form = *program.MainForm;
+    program.Dialogs.SetOwner(&form);
+    program.Settings.SetTarget(&form);
+    program.Game.DrawBox = &form.picBoardSurface();
+
+    program.Highscores[0]->OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+    program.Highscores[1]->OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);
+    program.Highscores[2]->OpenList(QStringLiteral("Brackenholt.Expert"), 10);
+    program.Settings.RefreshValues();
+    program.Game.NewGame();
+    form.show();
+}

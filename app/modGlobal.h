@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RandomSource.h"
+#include "Registry.h"
+#include "SettingsStore.h"
+#include "clsBoard.h"
+#include "clsGame.h"
+#include "clsHighscore.h"
+#include "clsOpenSave.h"
+#include "clsSettings.h"
+#include "QtDialogs.h"
+
+#include <memory>
+
+class frmMain;
+
+// The program-wide objects, owned in one place and released in a known order: the
+// window first, then the game, and the best-time lists last of all, which write
+// themselves to the registry as they go.
+struct ProgramObjects {
+    ProgramObjects();
+    ~ProgramObjects();
+
+    SettingsStore Store;
+    Registry HkeyCurrentUser;
+    std::array<std::unique_ptr<clsHighscore>, 3> Highscores;
+    clsSettings Settings;
+    QtDialogs Dialogs;
+    RandomSource Random;
+    clsOpenSave OpenSave;
+    clsBoard Board;
+    clsGame Game;
+    std::unique_ptr<frmMain> MainForm;
+};
+
+// Builds the world and shows the main window; the event loop runs the program afterwards.
+void Main(ProgramObjects& program);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class IDialogs;
+
+// The open-file and save-file dialogs as the game uses them: one file type, a title,
+// and back the chosen path in File (empty when cancelled).
+class clsOpenSave {
+public:
+    explicit clsOpenSave(IDialogs& dialogs);
+
+    // The file types as "description", NUL, "pattern".
+    QString Filter;
+    QString File;
+    int32_t Flags = 0;
+    // The path buffer's size with its terminator: a longer path counts as a failed dialog.
+    int32_t MaxFile = 255;
+
+    void OpenFile(const QString& caption);
+    void SaveFile(const QString& caption);
+
+private:
+    void takeAnswer(const QString& path);
+    QString typeName() const;
+    QString pattern() const;
+
+    IDialogs& m_dialogs;
+};
