@@ -47,7 +47,11 @@ void QtDialogs::MessageBox(const QString& text, const QString& title, Icon icon)
         case Icon::Information: shown = QMessageBox::Information; break;
         case Icon::None: break;
     }
-    QMessageBox box(shown, title, text, QMessageBox::Ok, m_owner);
+    // The texts join their lines with CR LF; a label wants bare line feeds.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(shown, title, lines, QMessageBox::Ok, m_owner);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
