@@ -24,6 +24,12 @@ ProgramObjects::~ProgramObjects()
     for (auto& list : Highscores) list.reset();
 }
 
+void ProgramObjects::SaveHighscores()
+{
+    for (auto& list : Highscores)
+        if (list) list->SaveHighscore();
+}
+
 void Main(ProgramObjects& program)
 {
     program.MainForm = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings, program.OpenSave,

@@ -21,6 +21,9 @@ struct ProgramObjects {
     ProgramObjects();
     ~ProgramObjects();
 
+    // Writes the open best-time lists now, for an ending the program might not survive.
+    void SaveHighscores();
+
     SettingsStore Store;
     Registry HkeyCurrentUser;
     std::array<std::unique_ptr<clsHighscore>, 3> Highscores;
