@@ -3,6 +3,8 @@
 #include "frmCustom.h"
 #include "frmMain.h"
 
+#include <QTimer>
+
 ProgramObjects::ProgramObjects()
     : Store(SettingsStore::DefaultFilePath())
     , HkeyCurrentUser(Registry::DefaultRootFolder())
@@ -47,4 +49,13 @@ void Main(ProgramObjects& program)
     program.Settings.RefreshValues();
     program.Game.NewGame();
     form.show();
+    if (!program.Store.Problem().isEmpty()) {
+        // Said once, when the window is up: the game plays on with what it could read.
+        QTimer::singleShot(0, &form, [&program] {
+            program.Dialogs.MessageBox(program.Store.Problem()
+                                           + QStringLiteral("\n\nBrackenholt plays on, but your settings and statistics "
+                                                            "will not be saved until the file is repaired or removed."),
+                                       QStringLiteral("Error"), IDialogs::Icon::Error);
+        });
+    }
 }

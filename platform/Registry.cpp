@@ -48,6 +48,16 @@ std::optional<Registry::Value> Registry::queryValue(const QString& subKey, const
     return std::nullopt;
 }
 
+bool Registry::isUnreadable(const QString& subKey, const QString& valueName) const
+{
+    for (const Type type : { Type::String, Type::Binary }) {
+        const QFileInfo info(valueFile(subKey, valueName, type));
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (!info.isFile() || !info.isReadable() || info.size() > maxValueSize) return true;
+    }
+    return false;
+}
+
 bool Registry::setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data)
 {
     if (!QDir().mkpath(keyFolder(subKey))) return false;

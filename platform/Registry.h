@@ -25,6 +25,10 @@ public:
     // The value's type and bytes, or nothing when the key or the value is missing or unreadable.
     std::optional<Value> queryValue(const QString& subKey, const QString& valueName) const;
 
+    // True when something stands under the value's name that cannot be read as a value
+    // (a folder, a device, a file too large or not readable): stored data the game must not replace.
+    bool isUnreadable(const QString& subKey, const QString& valueName) const;
+
     // Creates the key (and those above it) and replaces the value atomically; false on failure.
     bool setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data);
 

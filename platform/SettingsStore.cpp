@@ -1,18 +1,49 @@
 #include "SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStandardPaths>
 
 SettingsStore::SettingsStore(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    checkFile(filePath);
+}
+
+void SettingsStore::checkFile(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            m_problem = QStringLiteral("The folder \"%1\" cannot be made.").arg(info.absolutePath());
+        return;
+    }
+    QFile file(filePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_problem = QStringLiteral("The file \"%1\" cannot be read.").arg(filePath);
+        return;
+    }
+    // The game writes plain text only; anything else is a file it must not overwrite.
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        m_problem = QStringLiteral("The file \"%1\" is not a settings file.").arg(filePath);
 }
 
 SettingsStore::~SettingsStore() = default;
 
 std::optional<QString> SettingsStore::read(const QString& section, const QString& key) const
 {
-    const QVariant value = m_settings->value(section + u'/' + key);
+    const QString path = section + u'/' + key;
+    if (!m_problem.isEmpty()) {
+        const auto unsaved = m_unsaved.constFind(path);
+        if (unsaved != m_unsaved.cend()) return *unsaved;
+    }
+    const QVariant value = m_settings->value(path);
     if (!value.isValid()) return std::nullopt;
     // A hand-edited value with a comma comes back as a list; it is still text to us.
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(u',');
@@ -21,6 +52,10 @@ std::optional<QString> SettingsStore::read(const QString& section, const QString
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& text)
 {
+    if (!m_problem.isEmpty()) {
+        m_unsaved.insert(section + u'/' + key, text);
+        return false;
+    }
     m_settings->setValue(section + u'/' + key, text);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,10 +25,19 @@ public:
 
     QString filePath() const;
 
+    // Why the store cannot keep what is written (a file it could not read, a folder it could
+    // not make), or empty. Such a store serves what it could read and keeps writes in memory
+    // only, so a file it did not understand is never replaced by a poorer copy.
+    QString Problem() const { return m_problem; }
+
     // The folder that holds the game's stored data (settings, registry, dialogs' state).
     static QString DefaultConfigFolder();
     static QString DefaultFilePath();
 
 private:
+    void checkFile(const QString& filePath);
+
     std::unique_ptr<QSettings> m_settings;
+    QString m_problem;
+    QHash<QString, QString> m_unsaved;
 };

@@ -55,6 +55,7 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
     n = qMin(n, maxItems);
     m_items.assign(size_t(n), HighscoreItem {});
     ReadBinaryValue(key, QStringLiteral("Data"));
+    m_keepStored = m_registry.isUnreadable(key, QStringLiteral("Count")) || m_registry.isUnreadable(key, QStringLiteral("Data"));
 }
 
 void clsHighscore::CloseList()
@@ -62,11 +63,12 @@ void clsHighscore::CloseList()
     SaveHighscore();
     m_items.clear();
     m_program.clear();
+    m_keepStored = false;
 }
 
 void clsHighscore::SaveHighscore()
 {
-    if (m_program.isEmpty()) return;
+    if (m_program.isEmpty() || m_keepStored) return;
     const QString key = KeyOf(m_program);
     WriteStringValue(key, QStringLiteral("Count"), QString::number(ListCount()));
     WriteBinaryValue(key, QStringLiteral("Data"));

@@ -61,4 +61,6 @@ private:
     Registry& m_registry;
     QString m_program;
     std::vector<HighscoreItem> m_items;
+    // The stored list could not be read; it is left as it is rather than replaced.
+    bool m_keepStored = false;
 };

@@ -33,6 +33,8 @@ NUMBER_COLOURS = {
     (0, 0, 255): 1, (0, 255, 0): 2, (255, 0, 0): 3, (0, 0, 127): 4,
     (127, 0, 0): 5, (0, 127, 0): 6, (0, 0, 0): 7, (127, 127, 127): 8,
 }
+# Qt on X11 ends every other window's title with the application's display name.
+DISPLAY_SUFFIX = " \u2014 Brackenholt"
 FACES = ("smile", "scared", "dead", "won")
 LEVELS = ("Beginner", "Intermediate", "Expert")
 
@@ -189,7 +191,7 @@ CELL = struct.Struct("<hhhii")
 def parse_picture(rows):
     """Cells from an ASCII picture: '*' mine, '.' covered safe, 'F' flag on a safe
     cell, 'M' flagged mine, 'o' uncovered safe cell.  Returns a dict (x, y) -> cell."""
-    rows = [r.strip() for r in rows if r.strip()]
+    rows = ["".join(r).strip() for r in rows if "".join(r).strip()]
     height, width = len(rows), len(rows[0])
     check(all(len(r) == width for r in rows), "ragged board picture")
     cells = {}
@@ -215,6 +217,34 @@ def encode_game(rows, game_type=0, seconds=0, running=True):
             out.append(CELL.pack(-1 if c["mine"] else 0, -1 if c["open"] else 0, -1 if c["flag"] else 0,
                                  c["value"], c["fill"]))
     return b"".join(out)
+
+
+def expected_looks(rows, ended=None, hit=None):
+    """The look of every cell of an ASCII board as play shows it; `ended` is None while
+    the game runs, "won" or "lost" once it is over (`hit` is the mine that lost it)."""
+    width, height, cells = parse_picture(rows)
+    grid = []
+    for y in range(height):
+        line = []
+        for x in range(width):
+            c = cells[(x, y)]
+            count = str(c["value"]) if c["value"] else "empty"
+            if c["flag"]:
+                look = "wrongflag" if ended == "lost" and not c["mine"] else "flag"
+            elif c["mine"]:
+                look = {"won": "flag", "lost": "redmine" if (x, y) == hit else "mine"}.get(ended, "covered")
+            elif c["open"] or ended:
+                look = count
+            else:
+                look = "covered"
+            line.append(look)
+        grid.append(line)
+    return grid
+
+
+def grid_diff(seen, wanted):
+    return ", ".join(f"({x},{y}) {seen[y][x]} not {wanted[y][x]}"
+                     for y in range(len(wanted)) for x in range(len(wanted[0])) if seen[y][x] != wanted[y][x])
 
 
 def decode_game(data):
@@ -359,6 +389,9 @@ class Session:
         os.close(read_end)
         check(text.strip().isdigit(), "Xvfb did not report a display")
         self.env["DISPLAY"] = ":" + text.decode().strip()
+        where = self.xdo("getmouselocation", "--shell").stdout.decode()
+        values = dict(line.split("=", 1) for line in where.split() if "=" in line)
+        self.pointer = (int(values["X"]), int(values["Y"]))
 
     def start_game(self):
         check(self.game is None or self.game.poll() is not None, "a game is already running")
@@ -403,11 +436,11 @@ class Session:
     def windows(self, title):
         """Visible windows whose title is exactly `title` (xdotool matches substrings, any case)."""
         pattern = "".join(c if c.isalnum() or c == " " else "." for c in title)
-        proc = self.xdo("search", "--onlyvisible", "--name", "^" + pattern + "$", ok=False)
+        proc = self.xdo("search", "--onlyvisible", "--name", "^" + pattern, ok=False)
         found = []
         for wid in proc.stdout.decode().split():
             name = self.xdo("getwindowname", wid, ok=False)
-            if name.returncode == 0 and name.stdout.decode().rstrip("\n") == title:
+            if name.returncode == 0 and name.stdout.decode().rstrip("\n") in (title, title + DISPLAY_SUFFIX):
                 found.append(wid)
         return found
 
@@ -514,6 +547,14 @@ class Session:
                 pressed += 1
             time.sleep(0.1)
 
+    def open_game(self, rows, file_name, **fields):
+        """Writes a saved game drawn as ASCII and opens it through Ctrl+O."""
+        path = os.path.join(self.files, file_name)
+        with open(path, "wb") as f:
+            f.write(encode_game(rows, **fields))
+        self.open_file_dialog("ctrl+o", "Open game ...", path)
+        return path
+
     def board(self, cols, rows, cell, font=0):
         """Waits for the main window to take the size of a cols x rows board and locates it."""
         return Board.locate(self, cols, rows, cell, font)
@@ -588,6 +629,19 @@ class Board:
 
     def looks(self, shot):
         return [[self.look(shot, x, y) for x in range(self.cols)] for y in range(self.rows)]
+
+    def wait_looks(self, wanted, what, timeout=10):
+        """Screenshots until every cell looks as `wanted`; the failure lists the cells that differ."""
+        seen = {}
+
+        def probe(shot):
+            seen["grid"] = self.looks(shot)
+            return seen["grid"] == wanted
+
+        try:
+            return self.s.wait_shot(probe, what, timeout)
+        except Fail:
+            raise Fail(f"{what}: {grid_diff(seen['grid'], wanted)}")
 
     def board_pixels(self, shot):
         return shot.crop(self.ox, self.oy, self.bw, self.bh)

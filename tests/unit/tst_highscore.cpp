@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -108,6 +109,22 @@ private slots:
         clsHighscore list(registry);
         list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
         QCOMPARE(list.ListCount(), 10);
+    }
+
+    void anUnreadableValueIsLeftAsItIs()
+    {
+        QDir().mkpath(keyFolder() + QStringLiteral("/Data.REG_BINARY"));
+        store(QStringLiteral("Count.REG_SZ"), QByteArray("10\0", 3));
+        Registry registry(root());
+        {
+            clsHighscore list(registry);
+            list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+            QCOMPARE(list.ListCount(), 10);
+            QCOMPARE(list.Points(1), 0);
+            list.NewEntry(QStringLiteral("Ann"), 3);
+        }
+        QVERIFY(QFileInfo(keyFolder() + QStringLiteral("/Data.REG_BINARY")).isDir());
+        QCOMPARE(file(QStringLiteral("Count.REG_SZ")), QByteArray("10\0", 3));
     }
 
     void shortAndLongData()

@@ -1,7 +1,9 @@
 #include "SettingsStore.h"
 #include "clsSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +91,57 @@ private slots:
         clsSettings s(store);
         QCOMPARE(s.CustomWidth(), customWidth);
         QCOMPARE(s.Sound(), int16_t(sound));
+    }
+
+    void aStoreItCannotReadIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray garbage;
+        for (int i = 0; i < 2000; ++i) garbage.append(char((i * 7919) % 256));
+        QTest::newRow("binary garbage") << garbage;
+        QTest::newRow("good values around a broken line")
+            << QByteArray("[Statistics]\nGamesWon=5\n\x01\xff[[=\n[Global]\nGameType=2\n");
+        QTest::newRow("a NUL byte") << QByteArray("[Global]\nGameType=2\0\n", 20);
+    }
+    void aStoreItCannotReadIsNeverOverwritten()
+    {
+        QFETCH(QByteArray, content);
+        writeRaw(content);
+        SettingsStore store(file());
+        clsSettings s(store);
+        QVERIFY(!store.Problem().isEmpty());
+        QVERIFY(store.Problem().contains(file()));
+        s.SetGamesPlayed(s.GamesPlayed() + 1);
+        QCOMPARE(s.GamesPlayed(), 1); // kept in memory for this run
+        QVERIFY(!s.LastWriteSucceeded());
+        QCOMPARE(onDisk(), content);
+    }
+
+    void aFolderInPlaceOfTheFile()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/folder.conf");
+        QVERIFY(QDir().mkpath(folder));
+        SettingsStore store(folder);
+        clsSettings s(store);
+        QCOMPARE(s.CustomWidth(), 16);
+        s.SetCustomWidth(20);
+        QCOMPARE(s.CustomWidth(), 20);
+        QVERIFY(!store.Problem().isEmpty());
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void aConfigFolderThatCannotBeMade()
+    {
+        const QString blocker = m_dir.path() + QStringLiteral("/blocker");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        SettingsStore store(blocker + QStringLiteral("/Brackenholt/Brackenholt.conf"));
+        clsSettings s(store);
+        QVERIFY(!store.Problem().isEmpty());
+        s.SetGameType(2);
+        QCOMPARE(s.GameType(), 2);
+        QCOMPARE(s.Sound(), int16_t(0));
     }
 
     void statisticsReport_data()

@@ -1,0 +1,443 @@
+#!/usr/bin/python3
+"""End-to-end journeys through the real game: run as `journeys.py BINARY JOURNEY`.
+
+Each journey starts its own X server and a fresh configuration folder, plays
+through the game with the mouse and keyboard, checks what the screen shows and
+then what the game left on disk.  Exit code 0 on success, 1 on failure, 77
+when the X tools are missing.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import (Fail, LEVELS, check, decode_game, expected_looks, grid_diff, main, parse_picture,
+                     read_best_times, read_settings)
+
+
+def stat(settings, key):
+    return int(settings.get("Statistics", key, fallback="0"))
+
+
+def wait_face(s, board, face, timeout=10):
+    return s.wait_shot(lambda shot: board.face(shot) == face, f"the {face} face", timeout)
+
+
+def wait_counter(s, board, which, test, what, timeout=10):
+    """Polls a counter until `test(text)` holds; returns the text."""
+    seen = {}
+
+    def probe(shot):
+        seen["text"] = board.counter(shot, which)
+        return test(seen["text"])
+
+    s.wait_shot(probe, f"the {which} counter to show {what}", timeout)
+    return seen["text"]
+
+
+def clock_value(text):
+    check(text.isdigit(), f"the clock shows {text!r}, not three digits")
+    return int(text)
+
+
+# ---------------------------------------------------------------- journeys
+
+def first_start(s):
+    s.start_game()
+    board = s.board(10, 10, 16)
+    shot = s.screenshot()
+    check(board.face(shot) == "smile", f"a new game shows the {board.face(shot)} face")
+    check(board.counter(shot, "mines") == "010", f"mines counter {board.counter(shot, 'mines')!r}, not 010")
+    check(board.counter(shot, "time") == "000", f"clock {board.counter(shot, 'time')!r}, not 000")
+    covered = [["covered"] * 10 for _ in range(10)]
+    check(board.looks(shot) == covered, "a new board is not all covered: " + grid_diff(board.looks(shot), covered))
+
+    # The board is random: the first cell may be a mine; either way it is uncovered.
+    s.press(1, at=board.centre(4, 4))
+    held = wait_face(s, board, "scared")
+    check(board.look(held, 4, 4) == "empty", f"the pressed cell looks {board.look(held, 4, 4)}, not pressed")
+    s.release(1)
+    shot = s.wait_shot(lambda sh: board.look(sh, 4, 4) != "covered" and board.face(sh) != "scared",
+                       "the pressed cell to be uncovered")
+    look, face = board.look(shot, 4, 4), board.face(shot)
+    hit_mine = look == "redmine"
+    if hit_mine:
+        check(face == "dead", f"a mine was uncovered but the face is {face}")
+    else:
+        check(look in ("empty",) + tuple("12345678"), f"the uncovered cell looks {look}")
+        check(face == "smile", f"after a safe click the face is {face}")
+        others = sum(row.count("covered") for row in board.looks(shot))
+        check(others < 100, "nothing was uncovered")
+
+    s.exit_game()
+    for level in LEVELS:
+        count, data, _ = read_best_times(s.config, level)
+        check(count == b"10\0", f"{level} Count holds {count!r}, not '10\\0'")
+        check(data == bytes(320), f"{level} Data is not 320 zero bytes ({len(data)} bytes)")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesPlayed") == 1, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 1")
+    check(stat(settings, "GamesLost") == (1 if hit_mine else 0), f"GamesLost={stat(settings, 'GamesLost')}")
+    check(stat(settings, "GamesWon") == 0, f"GamesWon={stat(settings, 'GamesWon')}")
+
+
+# A Beginner board almost played out: A (8,8) is a covered 1, B (4,4) an open 2
+# between two mines whose other neighbours are covered, C (2,9) the last safe cell.
+WIN_BOARD = [
+    "ooooooo***",
+    "ooooooooo*",
+    "ooooooooo*",
+    "ooo*.*oooo",
+    "ooo.o.oooo",
+    "ooo...oooo",
+    "oooooooooo",
+    "oooooooooo",
+    "oooooooo.o",
+    "**.oooooo*",
+]
+
+
+def chord(s, board, x, y):
+    """Left held, right pressed and released over (x, y), then the left released."""
+    s.press(1, at=board.centre(x, y))
+    s.press(3)
+    s.release(3)
+    s.release(1)
+
+
+def win(s):
+    s.start_game()
+    s.open_game(WIN_BOARD, "win.bhg", game_type=0, seconds=0, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(WIN_BOARD), "the opened board")
+    shot = s.screenshot()
+    check(board.counter(shot, "mines") == "010", f"mines counter {board.counter(shot, 'mines')!r} after opening")
+
+    # A: press shows the scared face, release uncovers the count.
+    s.press(1, at=board.centre(8, 8))
+    wait_face(s, board, "scared")
+    s.release(1)
+    play = [list(r) for r in WIN_BOARD]
+    play[8][8] = "o"
+    board.wait_looks(expected_looks(play), "A uncovered")
+    wait_face(s, board, "smile")
+
+    # One of B's two mines flagged: the chord must leave the block alone.
+    s.click(3, at=board.centre(3, 3))
+    play[3][3] = "M"
+    board.wait_looks(expected_looks(play), "the first flag")
+    wait_counter(s, board, "mines", lambda t: t == "009", "009")
+    chord(s, board, 4, 4)
+    time.sleep(0.3)
+    board.wait_looks(expected_looks(play), "a chord with a mine unflagged changing nothing")
+    wait_face(s, board, "smile")
+
+    s.click(3, at=board.centre(5, 3))
+    play[3][5] = "M"
+    wait_counter(s, board, "mines", lambda t: t == "008", "008")
+    chord(s, board, 4, 4)
+    for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+        play[y][x] = "o"
+    board.wait_looks(expected_looks(play), "the chord opening B's block")
+
+    # The time in the best-time list must come from a running clock.
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "at least 001")
+    s.click(1, at=board.centre(2, 9))
+    prompt = s.wait_window("pBrackenholt")
+    s.type_text("Tester", window=prompt)
+    s.key("Return")
+    s.wait_window_gone("pBrackenholt")
+
+    shot = board.wait_looks(expected_looks(WIN_BOARD, ended="won"), "the won board, every mine flagged")
+    shot = wait_face(s, board, "won")
+    check(board.counter(shot, "mines") == "000", f"mines counter {board.counter(shot, 'mines')!r} after a win")
+    seconds = clock_value(board.counter(shot, "time"))
+    check(seconds >= 1, "the clock shows 000 at the win")
+    time.sleep(1.3)
+    later = board.counter(s.screenshot(), "time")
+    check(later == board.counter(shot, "time"), f"the clock went on after the win ({seconds} -> {later})")
+
+    s.exit_game()
+    count, _, items = read_best_times(s.config, "Beginner")
+    check(count == b"10\0", f"Beginner Count holds {count!r}")
+    check(items[0] == ("Tester", seconds), f"Beginner list starts with {items[0]}, not ('Tester', {seconds})")
+    check(all(item == ("\0" * 14, 0) for item in items[1:]), f"other places of the list are not empty: {items[1:]}")
+    for level in ("Intermediate", "Expert"):
+        check(all(p == 0 for _, p in read_best_times(s.config, level)[2]), f"the {level} list changed")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+    check(stat(settings, "GamesLost") == 0, f"GamesLost={stat(settings, 'GamesLost')}, not 0")
+    check(stat(settings, "GamesTimePlayed") == seconds,
+          f"GamesTimePlayed={stat(settings, 'GamesTimePlayed')}, the clock showed {seconds}")
+
+
+# A wrong flag at (3,0), a flagged mine at (4,1); (6,2) is the mine stepped on.
+LOSS_BOARD = [
+    "*..F......",
+    "....M.....",
+    "......*...",
+    "oooooooooo",
+    "oooooooooo",
+    "oooooooooo",
+    "........**",
+    ".*....*...",
+    "...*......",
+    "*........*",
+]
+
+
+def loss(s):
+    s.start_game()
+    s.open_game(LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(LOSS_BOARD), "the opened board")
+    # The clock goes on from the saved five seconds.
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 6, "at least 006")
+
+    s.click(1, at=board.centre(6, 2))
+    shot = board.wait_looks(expected_looks(LOSS_BOARD, ended="lost", hit=(6, 2)),
+                            "every cell uncovered, the mine red, the wrong flag crossed out")
+    shot = wait_face(s, board, "dead")
+    seconds = clock_value(board.counter(shot, "time"))
+    time.sleep(1.3)
+    later = board.counter(s.screenshot(), "time")
+    check(later == board.counter(shot, "time"), f"the clock went on after the loss ({seconds} -> {later})")
+
+    # An ended game takes no more clicks.
+    before = board.board_pixels(s.screenshot()).rgb
+    s.click(3, at=board.centre(0, 5))
+    s.click(1, at=board.centre(0, 5))
+    time.sleep(0.3)
+    check(board.board_pixels(s.screenshot()).rgb == before, "the board changed after the game was lost")
+
+    s.exit_game()
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesLost") == 1, f"GamesLost={stat(settings, 'GamesLost')}, not 1")
+    check(stat(settings, "GamesWon") == 0, f"GamesWon={stat(settings, 'GamesWon')}, not 0")
+    check(stat(settings, "GamesTimePlayed") == seconds,
+          f"GamesTimePlayed={stat(settings, 'GamesTimePlayed')}, the clock showed {seconds}")
+    check(all(p == 0 for level in LEVELS for _, p in read_best_times(s.config, level)[2]),
+          "a lost game entered a best-time list")
+
+
+def custom_dialog(s, texts):
+    """Ctrl+C and the three boxes filled in (each box's text replaced); returns the dialog."""
+    s.key("ctrl+c", window=s.main)
+    dialog = s.wait_window("Custom Field")
+    s.focus(dialog)
+    for i, text in enumerate(texts):
+        if i:
+            s.key("Tab")
+        s.key("ctrl+a")
+        s.type_text(text)
+    return dialog
+
+
+def settings_text(s):
+    with open(os.path.join(s.config, "Brackenholt", "Brackenholt.conf"), "rb") as f:
+        return f.read()
+
+
+def custom(s):
+    s.start_game()
+    s.board(10, 10, 16)
+
+    # (typed width, height, mines) -> (columns, rows, mines) of the board made; the
+    # game keeps at most 90 % of the cells mined and at most 51 columns.
+    cases = [
+        (("20", "12", "30"), (21, 13, 30)),
+        (("5", "5", "100"), (6, 6, 32)),
+        (("60", "5", "10"), (51, 6, 10)),
+    ]
+    for typed, (cols, rows, mines) in cases:
+        custom_dialog(s, typed)
+        s.key("Return")
+        s.wait_window_gone("Custom Field")
+        board = s.board(cols, rows, 16)
+        shot = board.wait_looks([["covered"] * cols for _ in range(rows)], f"a covered {cols}x{rows} board")
+        check(board.counter(shot, "mines") == f"{mines:03d}",
+              f"{typed}: mines counter {board.counter(shot, 'mines')!r}, not {mines:03d}")
+        g = read_settings(s.config)["Global"]
+        stored = (g.get("GameType"), g.get("CustomWidth"), g.get("CustomHeight"), g.get("CustomMines"))
+        want = ("3", str(cols - 1), str(rows - 1), str(mines))
+        check(stored == want, f"{typed}: settings hold {stored}, not {want}")
+
+    # Cancel (Escape does nothing) leaves the board, the window and the settings alone.
+    geometry = s.geometry(s.main)
+    before_pixels = board.board_pixels(s.screenshot()).rgb
+    before_settings = settings_text(s)
+    dialog = custom_dialog(s, ("30", "20", "99"))
+    s.key("Escape")
+    time.sleep(0.3)
+    check(s.windows("Custom Field") == [dialog], "Escape closed the Custom Field dialog")
+    dx, dy, _, _ = s.geometry(dialog)
+    s.click(1, at=(dx + 128 + 28, dy + 72 + 12))
+    s.wait_window_gone("Custom Field")
+    s.wait_shot(lambda shot: board.board_pixels(shot).rgb == before_pixels, "the board as it was before Cancel")
+    check(s.geometry(s.main) == geometry, f"Cancel resized the window: {geometry} -> {s.geometry(s.main)}")
+    check(settings_text(s) == before_settings, "Cancel changed the settings file")
+
+    s.exit_game()
+    check(settings_text(s).count(b"CustomWidth=50") == 1, "the custom size is not kept after exit")
+
+
+def options(s):
+    s.start_game()
+    s.open_game(WIN_BOARD, "options.bhg", game_type=0, seconds=0, running=True)
+    board = s.board(10, 10, 16)
+    s.click(1, at=board.centre(8, 8))
+    play = [list(r) for r in WIN_BOARD]
+    play[8][8] = "o"
+    looks = expected_looks(play)
+    board.wait_looks(looks, "A uncovered")
+    last = clock_value(board.counter(s.screenshot(), "time"))
+
+    for key, size in (("F4", 24), ("F5", 32), ("F3", 16)):
+        s.key(key, window=s.main)
+        board = s.board(10, 10, size)
+        shot = board.wait_looks(looks, f"the running game at {size}-px cells")
+        now = clock_value(board.counter(shot, "time"))
+        check(now >= last, f"the clock went back from {last} to {now} at {size}-px cells")
+        last = now
+        check(board.face(shot) == "smile", f"the face is {board.face(shot)} at {size}-px cells")
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > last, f"more than {last:03d}")
+
+    # Options > Clock font > Green, by keyboard: the second item of the second submenu.
+    s.key("alt+o", window=s.main)
+    s.key("Down", "Right", "Down", "Return")
+    board.font = 1
+    shot = s.wait_shot(lambda sh: board.counter_width(sh, "mines") == 47 and board.counter_width(sh, "time") == 47,
+                       "both counters 47 px wide")
+    check(board.counter(shot, "mines") == "010", f"green mines counter reads {board.counter(shot, 'mines')!r}")
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > last, "a running green clock")
+
+    s.key("F5", window=s.main)
+    s.board(10, 10, 32, font=1)
+    s.exit_game()
+    g = read_settings(s.config)["Global"]
+    check((g.get("CellSize"), g.get("FontType")) == ("2", "1"),
+          f"settings hold CellSize={g.get('CellSize')} FontType={g.get('FontType')}, not 2 and 1")
+
+    s.start_game()
+    board = s.board(10, 10, 32, font=1)
+    shot = board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game at 32-px cells after a restart")
+    widths = (board.counter_width(shot, "mines"), board.counter_width(shot, "time"))
+    check(widths == (47, 47), f"counters {widths} px wide after a restart, not 47")
+    check((board.counter(shot, "mines"), board.counter(shot, "time")) == ("010", "000"),
+          "the green counters do not read 010 and 000 after a restart")
+
+
+SAVE_BOARD = [
+    "ooooo.*...",
+    "oooooo....",
+    "ooo.......",
+    "ooo..*....",
+    "oo*.......",
+    "...*...*..",
+    "..*.......",
+    "........*.",
+    "*.........",
+    ".....*....",
+]
+
+
+def save_reopen(s):
+    s.start_game()
+    s.open_game(SAVE_BOARD, "start.bhg", game_type=0, seconds=3, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(SAVE_BOARD), "the opened board")
+    # One count uncovered, a mine flagged, a safe cell flagged.
+    s.click(1, at=board.centre(5, 0))
+    s.click(3, at=board.centre(6, 0))
+    s.click(3, at=board.centre(9, 9))
+    play = [list(r) for r in SAVE_BOARD]
+    play[0][5], play[0][6], play[9][9] = "o", "M", "F"
+    shot = board.wait_looks(expected_looks(play), "the moves before saving")
+    mines_shown = wait_counter(s, board, "mines", lambda t: t == "008", "008")
+    before = clock_value(board.counter(shot, "time"))
+
+    s.open_file_dialog("ctrl+s", "Save game", os.path.join(s.files, "saved"))
+    saved = os.path.join(s.files, "saved.bhg")
+    s.wait_until(lambda: os.path.isfile(saved), "the saved file")
+    shot = board.wait_looks(expected_looks(play), "the board after saving")
+    after = clock_value(board.counter(shot, "time"))
+    pixels = board.board_pixels(shot).rgb
+
+    with open(saved, "rb") as f:
+        game = decode_game(f.read())
+    header = (game["width"], game["height"], game["mines"], game["type"], game["started"])
+    check(header == (9, 9, 10, 0, -1), f"saved header (width, height, mines, type, started) is {header}")
+    check(before <= game["seconds"] <= after, f"saved {game['seconds']} s, the clock showed {before}..{after}")
+    _, _, cells = parse_picture(play)
+    for (x, y), want in cells.items():
+        got = game["cells"][(x, y)]
+        wanted = {"mine": -1 if want["mine"] else 0, "open": -1 if want["open"] else 0,
+                  "flag": -1 if want["flag"] else 0, "value": want["value"], "fill": 0}
+        check(got == wanted, f"saved cell ({x},{y}) is {got}, not {wanted}")
+
+    s.key("F2", window=s.main)
+    shot = board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game after F2")
+    check(board.counter(shot, "time") == "000", f"the clock shows {board.counter(shot, 'time')!r} in a new game")
+
+    s.open_file_dialog("ctrl+o", "Open game ...", saved)
+    shot = s.wait_shot(lambda sh: board.board_pixels(sh).rgb == pixels, "the reopened board as it was saved")
+    opened = clock_value(board.counter(shot, "time"))
+    check(opened >= game["seconds"], f"the reopened clock shows {opened}, the file holds {game['seconds']}")
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > opened, "the clock running without a click",
+                 timeout=2.5)
+    check(board.counter(shot, "mines") == mines_shown,
+          f"the reopened mines counter shows {board.counter(shot, 'mines')}, it showed {mines_shown} when saved")
+    check(board.face(shot) == "smile", f"the reopened game shows the {board.face(shot)} face")
+
+
+def refused_file(s):
+    from harness import HEADER, encode_game
+    s.start_game()
+    board = s.board(10, 10, 16)
+    s.click(3, at=board.centre(2, 2))
+    shot = s.wait_shot(lambda sh: board.look(sh, 2, 2) == "flag", "a flag")
+    pixels = board.board_pixels(shot).rgb
+    good = encode_game(["." * 10] * 9 + ["*" * 10])
+
+    def patched(**fields):
+        values = dict(zip(("width", "height", "mines", "type", "seconds", "started"), HEADER.unpack_from(good)))
+        values.update(fields)
+        return HEADER.pack(*values.values()) + good[HEADER.size:]
+
+    cases = {
+        "truncated.bhg": good[:len(good) // 2],
+        "short.bhg": good[:10],
+        "bad_type.bhg": patched(type=7),
+        "negative_time.bhg": patched(seconds=-1),
+        "too_wide.bhg": patched(width=51),
+    }
+    for name, data in cases.items():
+        path = os.path.join(s.files, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        s.open_file_dialog("ctrl+o", "Open game ...", path)
+        error = s.wait_window("Error")
+        s.key("Return", window=error)
+        s.wait_window_gone("Error")
+        s.wait_shot(lambda sh: board.board_pixels(sh).rgb == pixels, f"{name}: the board as it was")
+        shot = s.screenshot()
+        check(board.counter(shot, "mines") == "009", f"{name}: mines counter {board.counter(shot, 'mines')!r}")
+        check(board.face(shot) == "smile", f"{name}: the face is {board.face(shot)}")
+
+    # The game still runs: its clock counts and a flag can be taken back.
+    first = clock_value(board.counter(s.screenshot(), "time"))
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > first, "the clock still running")
+    s.click(3, at=board.centre(2, 2))
+    wait_counter(s, board, "mines", lambda t: t == "010", "010 after the flag is taken back")
+
+    s.exit_game()
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesPlayed") == 1, f"GamesPlayed={stat(settings, 'GamesPlayed')} after refused files")
+    check(stat(settings, "GamesUnfinished") == 1, f"GamesUnfinished={stat(settings, 'GamesUnfinished')}")
+
+
+JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file)}
+
+if __name__ == "__main__":
+    sys.exit(main(JOURNEYS))

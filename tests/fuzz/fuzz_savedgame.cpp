@@ -1,0 +1,69 @@
+// Any bytes at all as a saved-game file.  A refused file must leave the game as it was; an
+// accepted one must describe a board the game can have and must be exactly what the encoder
+// writes for it, up to the board's last cell.
+
+#include "FuzzCheck.h"
+#include "SavedGame.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Stands in for the game that was loaded before: a refusal must not touch any of it.
+SavedGame sentinel()
+{
+    SavedGame game;
+    game.Width = 2;
+    game.Height = 1;
+    game.Mines = 1;
+    game.GameType = 3;
+    game.Seconds = 77;
+    game.Started = -1;
+    game.Cells.assign(6, Cell {});
+    game.Cells[4].Mine = -1;
+    game.Cells[5].FillColor = 0x1234;
+    return game;
+}
+
+bool same(const SavedGame& a, const SavedGame& b)
+{
+    return a.Width == b.Width && a.Height == b.Height && a.Mines == b.Mines && a.GameType == b.GameType
+        && a.Seconds == b.Seconds && a.Started == b.Started && a.Cells == b.Cells;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Raw data over libFuzzer's own buffer: a read one byte past the input is an ASan report.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    static const SavedGame before = sentinel();
+    SavedGame game = before;
+    QString why;
+    if (!SavedGame::Decode(bytes, game, why)) {
+        FUZZ_CHECK(!why.isEmpty());
+        FUZZ_CHECK(same(game, before));
+        return 0;
+    }
+    FUZZ_CHECK(why.isEmpty());
+    FUZZ_CHECK(game.Width >= 0 && game.Width <= SavedGame::MaxWidth);
+    FUZZ_CHECK(game.Height >= 0 && game.Height <= SavedGame::MaxHeight);
+    const qint64 cells = qint64(game.Width + 1) * (game.Height + 1);
+    FUZZ_CHECK(game.Mines >= 0 && game.Mines < cells);
+    FUZZ_CHECK(game.GameType >= 0 && game.GameType <= 3);
+    FUZZ_CHECK(game.Seconds >= 0);
+    FUZZ_CHECK(qint64(game.Cells.size()) == cells);
+
+    const qint64 used = SavedGame::HeaderSize + cells * SavedGame::CellSize;
+    FUZZ_CHECK(used <= SavedGame::MaxFileSize);
+    FUZZ_CHECK(bytes.size() >= used);
+    const QByteArray again = game.Encode();
+    FUZZ_CHECK(again == bytes.first(used));
+
+    // What was written reads back as the same game.
+    SavedGame reread;
+    FUZZ_CHECK(SavedGame::Decode(again, reread, why));
+    FUZZ_CHECK(same(reread, game));
+    return 0;
+}
