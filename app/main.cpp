@@ -1,10 +1,30 @@
 #include "ShutdownSignals.h"
 #include "UnloadAllForms.h"
+#include "frmMain.h"
 #include "modGlobal.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QSessionManager>
+
+namespace {
+
+// A benchmarking hook: bench/ times the start to the first paint by setting the environment
+// variable BRACKENHOLT_QUIT_AFTER_FIRST_PAINT, and this filter on the main window then ends
+// the program once the window has painted. Without the variable nothing is installed.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -28,6 +48,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.SaveHighscores(); });
 
     Main(program);
+    QuitAfterFirstPaint quitAfterFirstPaint;
+    if (qEnvironmentVariableIsSet("BRACKENHOLT_QUIT_AFTER_FIRST_PAINT")) program.MainForm->installEventFilter(&quitAfterFirstPaint);
     const int result = QApplication::exec();
     program.Settings.SetTarget(nullptr);
     return result;

@@ -315,8 +315,8 @@ class Session:
                         ALSA_CONFIG_PATH=asound, HOME=self.tmp)
         self.xvfb = None
         self.game = None
+        self.main = None
         self.pointer = None
-        self.last_shot = None
 
     # -- lifetime
 
@@ -463,9 +463,6 @@ class Session:
     def wait_window_gone(self, title, timeout=10):
         self.wait_until(lambda: not self.windows(title), f"the window {title!r} to close", timeout)
 
-    def check_no_window(self, title):
-        check(not self.windows(title), f"unexpected window titled {title!r}")
-
     def geometry(self, wid):
         out = self.xdo("getwindowgeometry", "--shell", wid).stdout.decode()
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
@@ -510,23 +507,17 @@ class Session:
     def screenshot(self):
         proc = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=20)
         check(len(proc.stdout) == SCREEN_W * SCREEN_H * 3, "screenshot has the wrong size")
-        self.last_shot = Picture(SCREEN_W, SCREEN_H, proc.stdout)
-        return self.last_shot
+        return Picture(SCREEN_W, SCREEN_H, proc.stdout)
 
     def wait_shot(self, predicate, what, timeout=10):
         """Screenshots until `predicate(shot)` holds; returns that shot."""
         box = {}
 
         def probe():
-            shot = self.screenshot()
-            box["shot"] = shot
-            result = predicate(shot)
-            return result
+            box["shot"] = self.screenshot()
+            return predicate(box["shot"])
 
-        try:
-            self.wait_until(probe, what, timeout, interval=0.05)
-        except Fail:
-            raise
+        self.wait_until(probe, what, timeout, interval=0.05)
         return box["shot"]
 
     # -- dialogs
@@ -536,16 +527,8 @@ class Session:
         self.key(shortcut, window=self.main)
         dialog = self.wait_window(title)
         self.type_text(path, window=dialog)
-        self.key("Return")
-        # A completion list can swallow the first Enter; a second one then accepts.
-        end = time.monotonic() + self.remaining(10)
-        pressed = 1
-        while self.windows(title):
-            check(time.monotonic() < end, f"the {title!r} dialog did not close")
-            if pressed < 3 and time.monotonic() > end - 9 + pressed:
-                self.key("Return", window=dialog)
-                pressed += 1
-            time.sleep(0.1)
+        self.key("Return", window=dialog)
+        self.wait_window_gone(title)
 
     def open_game(self, rows, file_name, **fields):
         """Writes a saved game drawn as ASCII and opens it through Ctrl+O."""

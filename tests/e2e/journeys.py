@@ -54,6 +54,10 @@ def first_start(s):
     covered = [["covered"] * 10 for _ in range(10)]
     check(board.looks(shot) == covered, "a new board is not all covered: " + grid_diff(board.looks(shot), covered))
 
+    # The clock waits for the first click.
+    time.sleep(1.2)
+    check(board.counter(s.screenshot(), "time") == "000", "the clock ran before the first click")
+
     # The board is random: the first cell may be a mine; either way it is uncovered.
     s.press(1, at=board.centre(4, 4))
     held = wait_face(s, board, "scared")
@@ -68,8 +72,7 @@ def first_start(s):
     else:
         check(look in ("empty",) + tuple("12345678"), f"the uncovered cell looks {look}")
         check(face == "smile", f"after a safe click the face is {face}")
-        others = sum(row.count("covered") for row in board.looks(shot))
-        check(others < 100, "nothing was uncovered")
+        wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
 
     s.exit_game()
     for level in LEVELS:
@@ -129,13 +132,12 @@ def win(s):
     board.wait_looks(expected_looks(play), "the first flag")
     wait_counter(s, board, "mines", lambda t: t == "009", "009")
     chord(s, board, 4, 4)
-    time.sleep(0.3)
-    board.wait_looks(expected_looks(play), "a chord with a mine unflagged changing nothing")
-    wait_face(s, board, "smile")
-
     s.click(3, at=board.centre(5, 3))
     play[3][5] = "M"
+    # The second flag is drawn after the chord was handled: the block must still be covered.
     wait_counter(s, board, "mines", lambda t: t == "008", "008")
+    board.wait_looks(expected_looks(play), "a chord with a mine unflagged changing nothing")
+    wait_face(s, board, "smile")
     chord(s, board, 4, 4)
     for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
         play[y][x] = "o"
@@ -247,7 +249,7 @@ def custom(s):
     # game keeps at most 90 % of the cells mined and at most 51 columns.
     cases = [
         (("20", "12", "30"), (21, 13, 30)),
-        (("5", "5", "100"), (6, 6, 32)),
+        (("10", "3", "100"), (11, 4, 40)),
         (("60", "5", "10"), (51, 6, 10)),
     ]
     for typed, (cols, rows, mines) in cases:
@@ -332,7 +334,7 @@ SAVE_BOARD = [
     "ooooo.*...",
     "oooooo....",
     "ooo.......",
-    "ooo..*....",
+    "ooo..*...*",
     "oo*.......",
     "...*...*..",
     "..*.......",
@@ -386,9 +388,9 @@ def save_reopen(s):
     check(opened >= game["seconds"], f"the reopened clock shows {opened}, the file holds {game['seconds']}")
     wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > opened, "the clock running without a click",
                  timeout=2.5)
+    check(board.face(shot) == "smile", f"the reopened game shows the {board.face(shot)} face")
     check(board.counter(shot, "mines") == mines_shown,
           f"the reopened mines counter shows {board.counter(shot, 'mines')}, it showed {mines_shown} when saved")
-    check(board.face(shot) == "smile", f"the reopened game shows the {board.face(shot)} face")
 
 
 def refused_file(s):

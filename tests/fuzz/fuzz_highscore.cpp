@@ -118,6 +118,15 @@ QStringList namesOf(const clsHighscore& list)
     return names;
 }
 
+// A name of the input's own units, unpaired surrogates and all.
+QString nameFrom(const QByteArray& bytes, qsizetype from, qsizetype units)
+{
+    const qsizetype n = std::max<qsizetype>(0, std::min(units, (bytes.size() - from) / 2));
+    QString name(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) name[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i));
+    return name;
+}
+
 // Each place is 32 stored bytes laid over the list from its start; the points are the last four.
 void checkOverlay(const clsHighscore& list, const Input& in)
 {
@@ -127,7 +136,7 @@ void checkOverlay(const clsHighscore& list, const Input& in)
         const char* place = stored.constData() + (i - 1) * 32;
         FUZZ_CHECK(list.Points(i) == qFromLittleEndian<qint32>(place + 28));
         if (i > kNamesChecked) continue;
-        const QString units = QString::fromUtf16(reinterpret_cast<const char16_t*>(place), 14);
+        const QString units = nameFrom(stored, (i - 1) * 32, 14);
         const QString name = list.Navn(i);
         FUZZ_CHECK(units.contains(name));
         FUZZ_CHECK(!name.startsWith(u' ') && !name.endsWith(u' '));
@@ -161,15 +170,6 @@ void enter(clsHighscore& list, const QString& name, int32_t points)
     while (lead < name.size() && name[lead] == u' ') ++lead;
     FUZZ_CHECK(QStringView(name).mid(lead).startsWith(kept));
     if (name.size() > 14 && kept.size() == 14) FUZZ_CHECK(!kept.back().isHighSurrogate());
-}
-
-// A name of the input's own units, unpaired surrogates and all.
-QString nameFrom(const QByteArray& bytes, qsizetype from, qsizetype units)
-{
-    const qsizetype n = std::max<qsizetype>(0, std::min(units, (bytes.size() - from) / 2));
-    QString name(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i) name[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i));
-    return name;
 }
 
 void run(const Input& in)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AsciiBoard.h"
+#include "TestWorld.h"
+#include "clsOpenSave.h"
+#include "frmMain.h"
+
+#include <memory>
+
+// A Custom field dialog that answers at once.
+class AnsweringDialog : public ICustomFieldDialog {
+public:
+    AnsweringDialog(QString answer, QString width, QString height, QString mines)
+        : m_answer(std::move(answer)), m_width(std::move(width)), m_height(std::move(height)), m_mines(std::move(mines))
+    {
+    }
+    void SetTexts(const QString&, const QString&, const QString&) override { }
+    QString WaitForAnswer() override { return m_answer; }
+    QString WidthText() const override { return m_width; }
+    QString HeightText() const override { return m_height; }
+    QString MinesText() const override { return m_mines; }
+
+private:
+    QString m_answer, m_width, m_height, m_mines;
+};
+
+// The game in its main window, on a temporary store, started as the program starts it.
+struct Window {
+    TestWorld w;
+    clsOpenSave openSave { w.dialogs };
+    frmMain form { GameWorld { w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert }, w.dialogs } };
+
+    Window()
+    {
+        w.settings.SetTarget(&form);
+        w.game.DrawBox = &form.picBoardSurface();
+        w.settings.RefreshValues();
+        w.game.NewGame();
+        form.show();
+    }
+    // Replaces the mines of the running game with a picture's.
+    void board(const QString& picture)
+    {
+        LoadBoard(w.board, picture);
+        w.board.DrawAll(form.picBoardSurface());
+    }
+    // The pixel in the middle of a cell.
+    double at(int cell) const { return cell * w.board.CellWidth + w.board.CellWidth / 2.0; }
+    void press(int16_t button, int x, int y) { form.picBoard_MouseDown(button, at(x), at(y)); }
+    void move(int16_t buttons, int x, int y) { form.picBoard_MouseMove(buttons, at(x), at(y)); }
+    void release(int16_t button, int x, int y) { form.picBoard_MouseUp(button, at(x), at(y)); }
+    void click(int16_t button, int x, int y)
+    {
+        press(button, x, y);
+        release(button, x, y);
+    }
+};
+

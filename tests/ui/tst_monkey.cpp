@@ -1,0 +1,134 @@
+#include "Number.h"
+#include "WindowFixture.h"
+#include "modGlobal.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <random>
+
+// Thousands of random presses, moves, releases and menu commands on the main window, with
+// the game's invariants checked after every step. Set BH_MONKEY_SEED to replay a run.
+class TestMonkey : public QObject {
+    Q_OBJECT
+
+    std::mt19937_64 m_rng;
+    int pick(int n) { return int(m_rng() % uint64_t(n)); }
+
+    static int minesOnBoard(const clsBoard& board)
+    {
+        int n = 0;
+        for (const Cell& c : board.Cells()) n += c.Mine != 0;
+        return n;
+    }
+    static bool uncoveredMine(const clsBoard& board)
+    {
+        for (const Cell& c : board.Cells())
+            if (c.Mine != 0 && c.Selected != 0) return true;
+        return false;
+    }
+
+private slots:
+    void randomPlayKeepsTheInvariants()
+    {
+        const QByteArray fromEnv = qgetenv("BH_MONKEY_SEED");
+        const uint64_t seed = fromEnv.isEmpty() ? std::random_device {}() : fromEnv.toULongLong();
+        qInfo("monkey seed %llu (replay with BH_MONKEY_SEED=%llu)", (unsigned long long)seed, (unsigned long long)seed);
+        m_rng.seed(seed);
+
+        Window win;
+        win.w.random.pinSeed(seed);
+        clsBoard& board = win.w.board;
+        clsSettings& settings = win.w.settings;
+        int held = 0; // the buttons held, as a sum of 1, 2, 4
+        bool counterTracksFlags = true; // an opened file shows its full mine count until the next flag
+        int saved = 0;
+        QElapsedTimer step;
+        int longest = 0;
+
+        const int steps = 6000;
+        for (int i = 0; i < steps; ++i) {
+            const int round = i / (steps / 12); // every game type at every cell size in turn
+            if (i % (steps / 12) == 0) {
+                settings.SetGameType(round % 4);
+                win.form.mnuSize_Click((round / 4) % 3);
+                win.form.mnuNew_Click();
+                counterTracksFlags = true;
+            }
+            const double x = (pick(board.Width + 5) - 2) * double(board.CellWidth) + pick(board.CellWidth);
+            const double y = (pick(board.Height + 5) - 2) * double(board.CellHeight) + pick(board.CellHeight);
+            const int action = pick(100);
+            step.start();
+            if (action < 30) {
+                const int16_t button = int16_t(1 << pick(3));
+                if (!(held & button)) {
+                    held |= button;
+                    win.form.picBoard_MouseDown(button, x, y);
+                }
+            } else if (action < 60) {
+                if (held != 0) {
+                    int16_t button = int16_t(1 << pick(3));
+                    while (!(held & button)) button = int16_t(1 << pick(3));
+                    held &= ~button;
+                    // Only a flag release over a covered cell (or off the board) rewrites the counter.
+                    const bool covered = board.CellSelected(int32_t(std::floor(x / board.CellWidth)),
+                                                            int32_t(std::floor(y / board.CellHeight)))
+                        == 0;
+                    const bool running = win.w.game.Started != 0;
+                    win.form.picBoard_MouseUp(button, x, y);
+                    if (button != 1 && running && covered) counterTracksFlags = true;
+                }
+            } else if (action < 95) {
+                win.form.picBoard_MouseMove(int16_t(held), x, y);
+            } else {
+                switch (pick(9)) {
+                    case 0: win.form.mnuNew_Click(); counterTracksFlags = true; break;
+                    case 1: win.form.cmdGame_Click(); counterTracksFlags = true; break;
+                    case 2: {
+                        const QString answer = pick(2) ? QStringLiteral("OK") : QStringLiteral("CANCEL");
+                        const QString w = QString::number(pick(60)), h = QString::number(pick(50)),
+                                      m = QString::number(pick(400));
+                        win.w.game.SetCustomFieldDialogFactory([=] { return std::make_unique<AnsweringDialog>(answer, w, h, m); });
+                        const int played = settings.GamesPlayed();
+                        win.form.mnuGameType_Click(pick(4));
+                        if (settings.GamesPlayed() != played) counterTracksFlags = true; // not after Cancel
+                        break;
+                    }
+                    case 3: win.form.mnuSize_Click(pick(3)); break;
+                    case 4: win.form.mnuFont_Click(pick(2)); break;
+                    case 5: win.form.mnuSound_Click(); break;
+                    case 6: win.form.mnuStatistics_Click(); break;
+                    case 7:
+                        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("g%1").arg(saved++ % 3));
+                        win.form.mnuSave_Click();
+                        break;
+                    case 8:
+                        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("g%1.bhg").arg(pick(4)));
+                        if (QFile::exists(win.w.dialogs.fileToChoose)) counterTracksFlags = false;
+                        win.form.mnuOpen_Click();
+                        break;
+                }
+            }
+            longest = std::max(longest, int(step.elapsed()));
+            const QString where = QStringLiteral("step %1, seed %2").arg(i).arg(seed);
+
+            const bool refused = !win.w.dialogs.messages.empty()
+                && win.w.dialogs.messages.back().text == QStringLiteral("Too many mines") && !win.w.game.Started;
+            QVERIFY2(minesOnBoard(board) == board.Mines || (refused && minesOnBoard(board) == 0), qPrintable(where));
+            QVERIFY2(!uncoveredMine(board) || !win.w.game.Started, qPrintable(where));
+            QVERIFY2(settings.GamesPlayed() == settings.GamesWon() + settings.GamesLost() + settings.GamesUnfinished(),
+                     qPrintable(where));
+            if (win.w.game.Started && counterTracksFlags)
+                QVERIFY2(win.form.numMines()->Text() == modGlobal::PadNumber(3, int64_t(board.Mines) - board.CountFlags()),
+                         qPrintable(where + QStringLiteral(": the counter shows \"%1\" with %2 mines and %3 flags after action %4")
+                                               .arg(win.form.numMines()->Text()).arg(board.Mines).arg(board.CountFlags()).arg(action)));
+#ifndef BH_SANITIZED
+            QVERIFY2(step.elapsed() < 1000, qPrintable(where + QStringLiteral(": a step took %1 ms").arg(step.elapsed())));
+#endif
+        }
+        qInfo("%d steps, the longest took %d ms; %d games played, %d won, %d lost", steps, longest, settings.GamesPlayed(),
+              settings.GamesWon(), settings.GamesLost());
+    }
+};
+
+QTEST_MAIN(TestMonkey)
+#include "tst_monkey.moc"
