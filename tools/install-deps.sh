@@ -9,7 +9,7 @@ packages=(
   libcanberra-dev sound-theme-freedesktop fonts-liberation
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file)
 fi
 
 missing=()
