@@ -164,6 +164,31 @@ private slots:
         QCOMPARE(w.surface.Image(), before);
     }
 
+    void sharpAtDoubleDensity()
+    {
+        // On a screen of two device pixels per pixel every picture pixel becomes a 2 × 2 block
+        // of the same colour: enlarged, never smoothed.
+        TestWorld w;
+        w.surface.SetDevicePixelRatio(2.0);
+        setUp(w, QStringLiteral("o*"), 16);
+        w.board.At(1, 0).Selected = kTrue;
+        w.board.DrawAll(w.surface);
+        const QImage& img = w.surface.Image();
+        QCOMPARE(img.size(), QSize(66, 34));
+        const QImage& mine = w.host.mine;
+        for (int py = 0; py < mine.height(); ++py)
+            for (int px = 0; px < mine.width(); ++px) {
+                const QRgb p = mine.pixel(px, py) | 0xFF000000;
+                const QRgb expected = p == 0xFFFFFFFF ? back : p;
+                const int x = 2 * (16 + 2 + px), y = 2 * (2 + py);
+                for (const QPoint d : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) })
+                    QCOMPARE(img.pixel(x + d.x(), y + d.y()), expected);
+            }
+        QCOMPARE(img.pixel(0, 0), 0xFF7F7F7F); // the grey outline two device pixels wide
+        QCOMPARE(img.pixel(1, 1), 0xFF7F7F7F);
+        QCOMPARE(img.pixel(2, 2), back);
+    }
+
     void coloursAreReadAtEveryRedraw()
     {
         TestWorld w;
