@@ -30,7 +30,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brackenholt"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brackenholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brackenholt.Brackenholt"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
 

@@ -119,7 +119,8 @@ int32_t clsHighscore::Points(int32_t index) const { return item(index).Points; }
 QString clsHighscore::Navn(int32_t index) const
 {
     const auto& units = item(index).Navn;
-    QString name = QString::fromUtf16(units.data(), qsizetype(units.size()));
+    // The units as stored: fromUtf16 would take a leading FEFF or FFFE for a byte-order mark.
+    QString name(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
     // Only blanks are trimmed: the zero units of an empty place stay.
     qsizetype first = 0;
     qsizetype last = name.size();

@@ -295,7 +295,8 @@ void frmMain::mnuOpen_Click()
     ChangePicture(0);
     SetTimerInterval(m_world.Game.Started != 0 ? 1000 : 0);
     m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
-    m_numMines->SetText(modGlobal::PadNumber(3, m_world.Board.Mines));
+    // Mines minus the flags the file holds: the full count would be wrong until the next flag.
+    m_numMines->SetText(modGlobal::PadNumber(3, int64_t(m_world.Board.Mines) - m_world.Board.CountFlags()));
     m_world.Board.DrawAll(m_surface);
     m_world.Settings.SetGamesUnfinished(m_world.Settings.GamesUnfinished() + 1);
     m_world.Settings.SetGamesPlayed(m_world.Settings.GamesPlayed() + 1);

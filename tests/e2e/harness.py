@@ -54,7 +54,8 @@ def check(condition, message):
 
 
 def tools_missing():
-    return [t for t in ("Xvfb", "xdotool", "import") if shutil.which(t) is None]
+    """The X tools without which no journey can run (a reason to skip, not to fail)."""
+    return [t for t in ("Xvfb", "xdotool") if shutil.which(t) is None]
 
 
 # ---------------------------------------------------------------- pictures
@@ -242,9 +243,11 @@ def expected_looks(rows, ended=None, hit=None):
     return grid
 
 
-def grid_diff(seen, wanted):
-    return ", ".join(f"({x},{y}) {seen[y][x]} not {wanted[y][x]}"
-                     for y in range(len(wanted)) for x in range(len(wanted[0])) if seen[y][x] != wanted[y][x])
+def grid_diff(seen, wanted, shown=12):
+    wrong = [f"({x},{y}) {seen[y][x]} not {wanted[y][x]}"
+             for y in range(len(wanted)) for x in range(len(wanted[0])) if seen[y][x] != wanted[y][x]]
+    more = f" and {len(wrong) - shown} more" if len(wrong) > shown else ""
+    return ", ".join(wrong[:shown]) + more
 
 
 def decode_game(data):
@@ -505,6 +508,7 @@ class Session:
         self.release(button)
 
     def screenshot(self):
+        check(shutil.which("import") is not None, "ImageMagick's import is not installed")
         proc = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=20)
         check(len(proc.stdout) == SCREEN_W * SCREEN_H * 3, "screenshot has the wrong size")
         return Picture(SCREEN_W, SCREEN_H, proc.stdout)
@@ -551,7 +555,6 @@ class Board:
         wx, wy, ww, wh = window
         self.bw, self.bh = cell * cols + 1, cell * rows + 1
         menu_bar = wh - (self.bh + 58)
-        self.central = (wx, wy + menu_bar)
         self.ox, self.oy = wx + 8, wy + menu_bar + 50
         self.strip = (wx + 8, wy + menu_bar + 8)
 
@@ -624,6 +627,8 @@ class Board:
         try:
             return self.s.wait_shot(probe, what, timeout)
         except Fail:
+            if "grid" not in seen:
+                raise
             raise Fail(f"{what}: {grid_diff(seen['grid'], wanted)}")
 
     def board_pixels(self, shot):

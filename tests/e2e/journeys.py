@@ -1,19 +1,26 @@
 #!/usr/bin/python3
-"""End-to-end journeys through the real game: run as `journeys.py BINARY JOURNEY`.
+"""End-to-end journeys through the real game.
+
+    journeys.py BINARY JOURNEY      (or BH_BINARY=... journeys.py JOURNEY)
+    ctest -L e2e                    (every journey, each as e2e_JOURNEY)
 
 Each journey starts its own X server and a fresh configuration folder, plays
 through the game with the mouse and keyboard, checks what the screen shows and
 then what the game left on disk.  Exit code 0 on success, 1 on failure, 77
-when the X tools are missing.
+when Xvfb or xdotool is missing.  A failed journey keeps its temporary folder
+(game log, settings, a screenshot of the moment it failed); BH_E2E_KEEP=1
+keeps it after a pass too.
 """
 
 import os
 import sys
 import time
 
+# No __pycache__ beside the sources: the journeys run straight from the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (Fail, LEVELS, check, decode_game, expected_looks, grid_diff, main, parse_picture,
+from harness import (HEADER, LEVELS, check, decode_game, encode_game, expected_looks, main, parse_picture,
                      read_best_times, read_settings)
 
 
@@ -47,12 +54,10 @@ def clock_value(text):
 def first_start(s):
     s.start_game()
     board = s.board(10, 10, 16)
-    shot = s.screenshot()
+    shot = board.wait_looks([["covered"] * 10 for _ in range(10)], "a new, covered Beginner board")
     check(board.face(shot) == "smile", f"a new game shows the {board.face(shot)} face")
     check(board.counter(shot, "mines") == "010", f"mines counter {board.counter(shot, 'mines')!r}, not 010")
     check(board.counter(shot, "time") == "000", f"clock {board.counter(shot, 'time')!r}, not 000")
-    covered = [["covered"] * 10 for _ in range(10)]
-    check(board.looks(shot) == covered, "a new board is not all covered: " + grid_diff(board.looks(shot), covered))
 
     # The clock waits for the first click.
     time.sleep(1.2)
@@ -72,7 +77,8 @@ def first_start(s):
     else:
         check(look in ("empty",) + tuple("12345678"), f"the uncovered cell looks {look}")
         check(face == "smile", f"after a safe click the face is {face}")
-        wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
+        wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1,
+                     "the clock running after the first click")
 
     s.exit_game()
     for level in LEVELS:
@@ -135,8 +141,8 @@ def win(s):
     s.click(3, at=board.centre(5, 3))
     play[3][5] = "M"
     # The second flag is drawn after the chord was handled: the block must still be covered.
+    board.wait_looks(expected_looks(play), "a chord with a mine unflagged changing nothing, then a flag")
     wait_counter(s, board, "mines", lambda t: t == "008", "008")
-    board.wait_looks(expected_looks(play), "a chord with a mine unflagged changing nothing")
     wait_face(s, board, "smile")
     chord(s, board, 4, 4)
     for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
@@ -202,16 +208,15 @@ def loss(s):
                             "every cell uncovered, the mine red, the wrong flag crossed out")
     shot = wait_face(s, board, "dead")
     seconds = clock_value(board.counter(shot, "time"))
-    time.sleep(1.3)
-    later = board.counter(s.screenshot(), "time")
-    check(later == board.counter(shot, "time"), f"the clock went on after the loss ({seconds} -> {later})")
 
-    # An ended game takes no more clicks.
-    before = board.board_pixels(s.screenshot()).rgb
-    s.click(3, at=board.centre(0, 5))
+    # An ended game ignores the board: a click neither cheers the face up nor restarts the clock.
     s.click(1, at=board.centre(0, 5))
-    time.sleep(0.3)
-    check(board.board_pixels(s.screenshot()).rgb == before, "the board changed after the game was lost")
+    time.sleep(1.3)
+    later = s.screenshot()
+    check(board.face(later) == "dead", f"a click after the loss shows the {board.face(later)} face")
+    check(board.counter(later, "time") == board.counter(shot, "time"),
+          f"the clock went on after the loss ({seconds} -> {board.counter(later, 'time')})")
+    check(board.board_pixels(later).rgb == board.board_pixels(shot).rgb, "the board changed after the loss")
 
     s.exit_game()
     settings = read_settings(s.config)
@@ -244,6 +249,15 @@ def settings_text(s):
 def custom(s):
     s.start_game()
     s.board(10, 10, 16)
+
+    # The fixed game types first: each shortcut makes a new board and resizes the window.
+    for shortcut, game_type, (cols, rows, mines) in (("ctrl+i", 1, (17, 17, 40)), ("ctrl+e", 2, (31, 17, 99)),
+                                                     ("ctrl+b", 0, (10, 10, 10))):
+        s.key(shortcut, window=s.main)
+        board = s.board(cols, rows, 16)
+        wait_counter(s, board, "mines", lambda t: t == f"{mines:03d}", f"{mines:03d} after {shortcut}")
+        stored = read_settings(s.config)["Global"].get("GameType")
+        check(stored == str(game_type), f"{shortcut}: GameType={stored}, not {game_type}")
 
     # (typed width, height, mines) -> (columns, rows, mines) of the board made; the
     # game keeps at most 90 % of the cells mined and at most 51 columns.
@@ -281,7 +295,9 @@ def custom(s):
     check(settings_text(s) == before_settings, "Cancel changed the settings file")
 
     s.exit_game()
-    check(settings_text(s).count(b"CustomWidth=50") == 1, "the custom size is not kept after exit")
+    g = read_settings(s.config)["Global"]
+    kept = (g.get("GameType"), g.get("CustomWidth"), g.get("CustomHeight"), g.get("CustomMines"))
+    check(kept == ("3", "50", "5", "10"), f"after exit the settings hold {kept}, not the last custom field")
 
 
 def options(s):
@@ -394,13 +410,14 @@ def save_reopen(s):
 
 
 def refused_file(s):
-    from harness import HEADER, encode_game
     s.start_game()
     board = s.board(10, 10, 16)
     s.click(3, at=board.centre(2, 2))
     shot = s.wait_shot(lambda sh: board.look(sh, 2, 2) == "flag", "a flag")
     pixels = board.board_pixels(shot).rgb
-    good = encode_game(["." * 10] * 9 + ["*" * 10])
+    # Each refused file is this good one with one fault, so each refusal has one cause.
+    good_board = ["o" + "." * 9] + ["." * 10] * 8 + ["*" * 10]
+    good = encode_game(good_board)
 
     def patched(**fields):
         values = dict(zip(("width", "height", "mines", "type", "seconds", "started"), HEADER.unpack_from(good)))
@@ -433,10 +450,15 @@ def refused_file(s):
     s.click(3, at=board.centre(2, 2))
     wait_counter(s, board, "mines", lambda t: t == "010", "010 after the flag is taken back")
 
+    # The good file itself opens: the only game the statistics count besides the first.
+    s.open_game(good_board, "good.bhg")
+    board.wait_looks(expected_looks(good_board), "the good file's board")
+    check(not s.windows("Error"), "the good file was refused")
+
     s.exit_game()
     settings = read_settings(s.config)
-    check(stat(settings, "GamesPlayed") == 1, f"GamesPlayed={stat(settings, 'GamesPlayed')} after refused files")
-    check(stat(settings, "GamesUnfinished") == 1, f"GamesUnfinished={stat(settings, 'GamesUnfinished')}")
+    check(stat(settings, "GamesPlayed") == 2, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 2 (start, good file)")
+    check(stat(settings, "GamesUnfinished") == 2, f"GamesUnfinished={stat(settings, 'GamesUnfinished')}, not 2")
 
 
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file)}

@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(ShowBoard(win.w.board), QStringLiteral("F1..\n#211\n####"));
         QCOMPARE(win.form.Seconds(), 41);
         QCOMPARE(win.form.numTime()->Text(), QStringLiteral("041"));
-        QCOMPARE(win.form.numMines()->Text(), QStringLiteral("002"));
+        QCOMPARE(win.form.numMines()->Text(), QStringLiteral("001")); // two mines, one flag
         QCOMPARE(win.w.game.Started, int16_t(-1));
         QVERIFY(win.form.tmrCount().isActive()); // the clock runs again at once
         QCOMPARE(win.w.settings.GamesPlayed(), played + 1);

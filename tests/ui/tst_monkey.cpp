@@ -40,7 +40,6 @@ private slots:
         clsBoard& board = win.w.board;
         clsSettings& settings = win.w.settings;
         int held = 0; // the buttons held, as a sum of 1, 2, 4
-        bool counterTracksFlags = true; // an opened file shows its full mine count until the next flag
         int saved = 0;
         QElapsedTimer step;
         int longest = 0;
@@ -52,7 +51,6 @@ private slots:
                 settings.SetGameType(round % 4);
                 win.form.mnuSize_Click((round / 4) % 3);
                 win.form.mnuNew_Click();
-                counterTracksFlags = true;
             }
             const double x = (pick(board.Width + 5) - 2) * double(board.CellWidth) + pick(board.CellWidth);
             const double y = (pick(board.Height + 5) - 2) * double(board.CellHeight) + pick(board.CellHeight);
@@ -69,28 +67,20 @@ private slots:
                     int16_t button = int16_t(1 << pick(3));
                     while (!(held & button)) button = int16_t(1 << pick(3));
                     held &= ~button;
-                    // Only a flag release over a covered cell (or off the board) rewrites the counter.
-                    const bool covered = board.CellSelected(int32_t(std::floor(x / board.CellWidth)),
-                                                            int32_t(std::floor(y / board.CellHeight)))
-                        == 0;
-                    const bool running = win.w.game.Started != 0;
                     win.form.picBoard_MouseUp(button, x, y);
-                    if (button != 1 && running && covered) counterTracksFlags = true;
                 }
             } else if (action < 95) {
                 win.form.picBoard_MouseMove(int16_t(held), x, y);
             } else {
                 switch (pick(9)) {
-                    case 0: win.form.mnuNew_Click(); counterTracksFlags = true; break;
-                    case 1: win.form.cmdGame_Click(); counterTracksFlags = true; break;
+                    case 0: win.form.mnuNew_Click(); break;
+                    case 1: win.form.cmdGame_Click(); break;
                     case 2: {
                         const QString answer = pick(2) ? QStringLiteral("OK") : QStringLiteral("CANCEL");
                         const QString w = QString::number(pick(60)), h = QString::number(pick(50)),
                                       m = QString::number(pick(400));
                         win.w.game.SetCustomFieldDialogFactory([=] { return std::make_unique<AnsweringDialog>(answer, w, h, m); });
-                        const int played = settings.GamesPlayed();
                         win.form.mnuGameType_Click(pick(4));
-                        if (settings.GamesPlayed() != played) counterTracksFlags = true; // not after Cancel
                         break;
                     }
                     case 3: win.form.mnuSize_Click(pick(3)); break;
@@ -103,7 +93,6 @@ private slots:
                         break;
                     case 8:
                         win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("g%1.bhg").arg(pick(4)));
-                        if (QFile::exists(win.w.dialogs.fileToChoose)) counterTracksFlags = false;
                         win.form.mnuOpen_Click();
                         break;
                 }
@@ -111,13 +100,13 @@ private slots:
             longest = std::max(longest, int(step.elapsed()));
             const QString where = QStringLiteral("step %1, seed %2").arg(i).arg(seed);
 
-            const bool refused = !win.w.dialogs.messages.empty()
-                && win.w.dialogs.messages.back().text == QStringLiteral("Too many mines") && !win.w.game.Started;
+            // A board refused for too many mines keeps its new size and no mine until the next game.
+            const bool refused = !win.w.game.Started && int64_t(board.Mines) >= int64_t(board.Cells().size());
             QVERIFY2(minesOnBoard(board) == board.Mines || (refused && minesOnBoard(board) == 0), qPrintable(where));
             QVERIFY2(!uncoveredMine(board) || !win.w.game.Started, qPrintable(where));
             QVERIFY2(settings.GamesPlayed() == settings.GamesWon() + settings.GamesLost() + settings.GamesUnfinished(),
                      qPrintable(where));
-            if (win.w.game.Started && counterTracksFlags)
+            if (win.w.game.Started)
                 QVERIFY2(win.form.numMines()->Text() == modGlobal::PadNumber(3, int64_t(board.Mines) - board.CountFlags()),
                          qPrintable(where + QStringLiteral(": the counter shows \"%1\" with %2 mines and %3 flags after action %4")
                                                .arg(win.form.numMines()->Text()).arg(board.Mines).arg(board.CountFlags()).arg(action)));

@@ -189,6 +189,9 @@ private slots:
         QTest::newRow("pair cut at the end") << (QString(13, u'a') + QString::fromUtf8("\U0001F600"))
                                               << QString(13, u'a');
         QTest::newRow("pair inside") << (QString::fromUtf8("\U0001F600") + u'b') << QString::fromUtf8("\U0001F600b");
+        // Units that a byte-order check would take for a mark: they are the name's own.
+        QTest::newRow("FEFF first") << (QChar(0xFEFF) + QStringLiteral("Bo")) << (QChar(0xFEFF) + QStringLiteral("Bo"));
+        QTest::newRow("FFFE first") << (QChar(0xFFFE) + QStringLiteral("Bo")) << (QChar(0xFFFE) + QStringLiteral("Bo"));
     }
     void names()
     {
