@@ -66,10 +66,13 @@ void frmHighscore::RefreshScores()
     try {
         for (int32_t i = 1; i <= list->ListCount(); ++i) {
             // Only the tenth place is one digit wider than the places above it.
-            m_lstData->addItem(QString::number(i) + QStringLiteral(".")
-                + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
-                + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ")
-                + QStringLiteral("\t") + list->Navn(i));
+            QString line = QString::number(i) + QStringLiteral(".") + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
+                + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ") + QStringLiteral("\t")
+                + list->Navn(i);
+            // A list box line ends at its first zero unit: the name of an empty place shows empty.
+            const qsizetype end = line.indexOf(QChar(0));
+            if (end >= 0) line.truncate(end);
+            m_lstData->addItem(line);
         }
     } catch (const HighscoreError&) {
         // What was read so far stays shown; the dialog itself must keep working.

@@ -13,6 +13,8 @@ keeps it after a pass too.
 """
 
 import os
+import signal
+import subprocess
 import sys
 import time
 
@@ -20,7 +22,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (HEADER, LEVELS, check, decode_game, encode_game, expected_looks, main, parse_picture,
+from harness import (HEADER, LEVELS, Fail, check, decode_game, encode_game, expected_looks, main, parse_picture,
                      read_best_times, read_settings)
 
 
@@ -461,7 +463,82 @@ def refused_file(s):
     check(stat(settings, "GamesUnfinished") == 2, f"GamesUnfinished={stat(settings, 'GamesUnfinished')}, not 2")
 
 
-JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file)}
+# WIN_BOARD played out but for its last safe cell, C (2,9): one click wins it.
+LAST_CELL_BOARD = [
+    "ooooooo***",
+    "ooooooooo*",
+    "ooooooooo*",
+    "ooo*o*oooo",
+    "oooooooooo",
+    "oooooooooo",
+    "oooooooooo",
+    "oooooooooo",
+    "oooooooooo",
+    "**.oooooo*",
+]
+
+
+def win_with_name(s, name):
+    """Opens LAST_CELL_BOARD with five seconds on the clock, wins it and enters `name`
+    into the Beginner list; returns the time the clock shows at the win."""
+    s.open_game(LAST_CELL_BOARD, "last_cell.bhg", game_type=0, seconds=5, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(LAST_CELL_BOARD), "the opened board")
+    s.click(1, at=board.centre(2, 9))
+    prompt = s.wait_window("pBrackenholt")
+    s.type_text(name, window=prompt)
+    s.key("Return")
+    s.wait_window_gone("pBrackenholt")
+    shot = wait_face(s, board, "won")
+    seconds = clock_value(board.counter(shot, "time"))
+    check(seconds >= 5, f"the clock shows {seconds} at the win, the file held 5")
+    return seconds
+
+
+def terminate_and_check(s, name, seconds, what):
+    """SIGTERM, as `kill` or the end of a desktop session sends it: the game must end by
+    itself with status 0, and the win, its name and time must be on disk.  Both are
+    reported together, so a game the signal killed outright shows what it lost."""
+    os.kill(s.game.pid, signal.SIGTERM)
+    try:
+        code = s.game.wait(timeout=s.remaining(5))
+    except subprocess.TimeoutExpired:
+        raise Fail(f"{what}: the game was still running 5 s after SIGTERM")
+    problems = [] if code == 0 else [f"the game ended with {code}, not 0"]
+    try:
+        count, _, items = read_best_times(s.config, "Beginner")
+        check(count == b"10\0", f"Beginner Count holds {count!r}")
+        check(items[0] == (name, seconds), f"the Beginner list starts with {items[0]}, not {(name, seconds)}")
+        for level in ("Intermediate", "Expert"):
+            read_best_times(s.config, level)  # fails when the list was never written
+        settings = read_settings(s.config)
+        check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+    except Fail as e:
+        problems.append(str(e))
+    check(not problems, f"{what}: " + "; ".join(problems))
+    return settings
+
+
+def sigterm(s):
+    s.start_game()
+    seconds = win_with_name(s, "Termina")
+    terminate_and_check(s, "Termina", seconds, "SIGTERM after a win")
+
+
+def sigterm_custom(s):
+    s.start_game()
+    seconds = win_with_name(s, "Waiter")
+    # The Custom dialog runs its own event loop until answered: the signal must reach the
+    # game there too, end that wait as a Cancel and still let the lists be written.
+    s.key("ctrl+c", window=s.main)
+    s.wait_window("Custom Field")
+    settings = terminate_and_check(s, "Waiter", seconds, "SIGTERM in the Custom dialog")
+    game_type = settings["Global"].get("GameType", "0")
+    check(game_type == "0", f"the unanswered Custom dialog left GameType={game_type}, not Beginner's 0")
+
+
+JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
+                                    sigterm, sigterm_custom)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))

@@ -14,6 +14,8 @@ namespace {
 
 // An empty place keeps the zero units of its name; only blanks are trimmed.
 const QString emptyName(14, QChar(u'\0'));
+// How the list box shows an empty place: the line ends where the zero units begin.
+const QString shownEmpty;
 
 QString line(int place, const QString& time, const QString& name)
 {
@@ -64,7 +66,7 @@ QStringList emptyLines(int from, int to)
 {
     QStringList result;
     for (int i = from; i <= to; ++i)
-        result << line(i, QStringLiteral("000"), emptyName);
+        result << line(i, QStringLiteral("000"), shownEmpty);
     return result;
 }
 
@@ -132,7 +134,7 @@ void tst_HighscoreDialog::keyOnTabsRefreshes()
     Fixture f;
     QVERIFY(f.show());
     f.beginner.NewEntry(QStringLiteral("Ann"), 57);
-    QCOMPARE(f.lines().first(), line(1, QStringLiteral("000"), emptyName));
+    QCOMPARE(f.lines().first(), line(1, QStringLiteral("000"), shownEmpty));
 
     QTest::keyClick(f.tabs(), Qt::Key_A);
     QCOMPARE(f.tabs()->currentIndex(), 0);
@@ -214,7 +216,7 @@ void tst_HighscoreDialog::refreshesWhenActiveAgain()
     QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
 
     f.beginner.NewEntry(QStringLiteral("Ann"), 57);
-    QCOMPARE(f.lines().first(), line(1, QStringLiteral("000"), emptyName));
+    QCOMPARE(f.lines().first(), line(1, QStringLiteral("000"), shownEmpty));
     f.dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
     QCOMPARE(f.lines().first(), line(1, QStringLiteral("057"), QStringLiteral("Ann")));
