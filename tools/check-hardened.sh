@@ -33,10 +33,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Qt's own libraries keep a few allocations to the end of the process; those, and only those,
-# LeakSanitizer is told to pass over.
-lsan_options="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0"
-
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 asan=$builds/build-asan
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBH_SANITIZE=ON
@@ -48,7 +44,6 @@ rm -rf "$reports"
 mkdir -p "$reports"
 if ! ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:log_path=$reports/asan" \
      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
-     LSAN_OPTIONS="$lsan_options" \
      ctest --test-dir "$asan" -E '^(e2e_|bench)' --output-on-failure -j"$jobs"; then
   failures+=("sanitizer tests")
 fi
@@ -67,8 +62,14 @@ cmake -S tests/fuzz -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAK
 cmake --build "$fuzz" -j"$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1"
+# The files the fuzzers write for each input, in memory where there is a /dev/shm; a fuzzer that
+# crashes leaves its own behind, so the whole folder goes at the end.
+scratch_base=/dev/shm
+[ -d "$scratch_base" ] && [ -w "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
+BH_FUZZ_SCRATCH=$(mktemp -d "$scratch_base/brackenholt-fuzz-run.XXXXXX")
+export BH_FUZZ_SCRATCH
+trap 'rm -rf "$BH_FUZZ_SCRATCH"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1"
-export LSAN_OPTIONS="$lsan_options"
 declare -A executed committed grown replayed
 for t in "${targets[@]}"; do
   run=$fuzz/run/$t
@@ -79,6 +80,9 @@ for t in "${targets[@]}"; do
   # A saved game of the largest board is 30 KB; the others' inputs stay small.
   max_len=()
   [ "$t" = savedgame ] && max_len=(-max_len=32768)
+  # Numbers at the edges of their range and the file's own words, which mutation alone is slow to spell.
+  dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
 
   echo "-- fuzz_$t: replaying ${committed[$t]} committed inputs"
   if "$fuzz/fuzz_$t" -runs=0 -timeout=5 -rss_limit_mb=2048 -artifact_prefix="$run/artifacts/" \
@@ -91,7 +95,7 @@ for t in "${targets[@]}"; do
   fi
 
   echo "-- fuzz_$t: fuzzing for ${seconds}s"
-  if ! "$fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$fuzz/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
          -artifact_prefix="$run/artifacts/" "${max_len[@]}" "$run/corpus" >"$run/fuzz.log" 2>&1; then
     failures+=("fuzz_$t")
     tail -n 60 "$run/fuzz.log"
@@ -105,9 +109,9 @@ done
 echo
 echo "== Summary"
 echo "sanitizer build and tests: $((asan_done - started)) s; fuzzers: $((SECONDS - asan_done)) s"
-printf '%-20s %-8s %12s %18s\n' target replay executions "corpus (kept→run)"
+printf '%-20s %-8s %12s %18s\n' target replay executions "corpus (kept->run)"
 for t in "${targets[@]}"; do
-  printf '%-20s %-8s %12s %18s\n' "fuzz_$t" "${replayed[$t]}" "${executed[$t]:-?}" "${committed[$t]}→${grown[$t]}"
+  printf '%-20s %-8s %12s %18s\n' "fuzz_$t" "${replayed[$t]}" "${executed[$t]:-?}" "${committed[$t]}->${grown[$t]}"
 done
 if [ ${#failures[@]} -gt 0 ]; then
   echo "FAILED: ${failures[*]}"

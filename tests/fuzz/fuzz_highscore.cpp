@@ -12,6 +12,7 @@
 // step is checked against what the stored bytes and the list's rules say it must give.
 
 #include "FuzzCheck.h"
+#include "FuzzScratch.h"
 #include "Registry.h"
 #include "TextRules.h"
 #include "clsHighscore.h"
@@ -23,6 +24,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,7 +66,7 @@ Input split(const uint8_t* bytes, size_t size)
 
 const QTemporaryDir& scratch()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(fuzzScratchFolder());
     FUZZ_CHECK(dir.isValid());
     return dir;
 }
@@ -143,25 +147,38 @@ void checkOverlay(const clsHighscore& list, const Input& in)
     }
 }
 
-// One entry goes in at the place IsHighscore gave; those behind it move down one place and the last drops off.
+// One entry goes in at the place IsHighscore gave; those behind it move down one place and the
+// last drops off.  A short list is compared whole; of a long one (up to 32767 places, and every
+// comparison costs under the sanitizers) its head, its tail and the places around the entry.
 void enter(clsHighscore& list, const QString& name, int32_t points)
 {
-    const std::vector<int32_t> before = pointsOf(list);
-    const QStringList namesBefore = namesOf(list);
+    const int32_t count = list.ListCount();
     const int32_t place = list.IsHighscore(points);
-    FUZZ_CHECK(place == -1 || (place >= 1 && place <= list.ListCount()));
+    FUZZ_CHECK(place == -1 || (place >= 1 && place <= count));
+    std::set<int32_t> watched;
+    const auto watch = [&](int32_t from, int32_t to) {
+        for (int32_t i = std::max(from, 1); i <= std::min(to, count); ++i) watched.insert(i);
+    };
+    watch(1, kNamesChecked);
+    watch(count - 2, count);
+    if (place != -1) watch(place - 3, place + 2);
+    std::map<int32_t, std::pair<int32_t, QString>> before;
+    for (const int32_t i : watched) before[i] = { list.Points(i), list.Navn(i) };
+
     list.NewEntry(name, points);
-    const std::vector<int32_t> after = pointsOf(list);
-    FUZZ_CHECK(after.size() == before.size());
-    if (place == -1) {
-        FUZZ_CHECK(after == before);
-        FUZZ_CHECK(namesOf(list) == namesBefore);
-        return;
+    FUZZ_CHECK(list.ListCount() == count);
+    for (const int32_t i : watched) {
+        const std::pair<int32_t, QString> now { list.Points(i), list.Navn(i) };
+        if (place == -1 || i < place) {
+            FUZZ_CHECK(now == before[i]);
+            if (place != -1) FUZZ_CHECK(now.first != 0 && now.first <= points);
+        } else if (i == place) {
+            FUZZ_CHECK(now.first == points);
+        } else if (before.count(i - 1)) {
+            FUZZ_CHECK(now == before[i - 1]);
+        }
     }
-    for (int32_t i = 1; i < place; ++i) FUZZ_CHECK(after[i - 1] == before[i - 1]);
-    FUZZ_CHECK(after[place - 1] == points);
-    for (int32_t i = place + 1; i <= list.ListCount(); ++i) FUZZ_CHECK(after[i - 1] == before[i - 2]);
-    for (int32_t i = 1; i < place; ++i) FUZZ_CHECK(before[i - 1] != 0 && before[i - 1] <= points);
+    if (place == -1) return;
 
     // The name kept is the given one cut to 14 units, without the blanks around it.
     const QString kept = list.Navn(place);
@@ -191,7 +208,9 @@ void run(const Input& in)
         candidates.push_back(held);
         if (held != std::numeric_limits<int32_t>::max()) candidates.push_back(held + 1);
     }
-    for (size_t k = 0; k < candidates.size(); ++k) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
+    // Every entry into a list of thousands moves thousands of places; a few show as much there.
+    const size_t entries = list.ListCount() > 1024 ? 4 : candidates.size();
+    for (size_t k = 0; k < entries; ++k) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
 
     const int32_t length = list.ListCount();
     if (in.clearWithNumber) {
@@ -201,6 +220,7 @@ void run(const Input& in)
             const std::vector<int32_t> before = pointsOf(list);
             expectError(497, [&] { list.ClearList(number); });
             FUZZ_CHECK(pointsOf(list) == before);
+            list.ClearList();
         } else {
             list.ClearList(number);
             FUZZ_CHECK(list.ListCount() == std::min(wanted, kMaxItems));
@@ -212,7 +232,8 @@ void run(const Input& in)
     for (const int32_t held : pointsOf(list)) FUZZ_CHECK(held == 0);
 
     // Into an empty list any points but 0 go in order: rising, the empty places all at the end.
-    for (qsizetype at = 0; at + 4 <= in.data.size() && at < 64; at += 4) {
+    const qsizetype span = list.ListCount() > 1024 ? 16 : 64;
+    for (qsizetype at = 0; at + 4 <= in.data.size() && at < span; at += 4) {
         const int32_t points = qFromLittleEndian<qint32>(in.data.constData() + at);
         if (points != 0) enter(list, nameFrom(in.data, at, 15), points);
     }

@@ -10,10 +10,12 @@
 // number rules must agree with plain readings of the same texts.
 
 #include "FuzzCheck.h"
+#include "FuzzScratch.h"
 #include "SettingsStore.h"
 #include "TextRules.h"
 #include "clsSettings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -156,17 +158,21 @@ QByteArray fileFrom(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(fuzzScratchFolder());
     FUZZ_CHECK(dir.isValid());
-    // A new name each time: Qt keeps parsed files by name, and an old one could be taken for
-    // this input's when both are written within the same clock tick with the same size.
-    static uint64_t serial = 0;
-    const QString path = dir.path() + QStringLiteral("/settings-%1.conf").arg(++serial);
+    // One name for every input, each written with a time of its own: Qt keeps a parsed file by
+    // its name and parses it again only when its size or its time differs.  (A new name each
+    // time would grow that cache on every input, and LeakSanitizer would scan after each.)
+    static const QString path = dir.path() + QStringLiteral("/Brackenholt.conf");
+    static qint64 serial = 0;
     {
         QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly));
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QByteArray bytes = fileFrom(data, size);
-        FUZZ_CHECK(file.write(bytes) == bytes.size());
+        // Written out before the time is set, or the buffered write would set it to now.
+        FUZZ_CHECK(file.write(bytes) == bytes.size() && file.flush());
+        FUZZ_CHECK(file.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++serial),
+                                    QFileDevice::FileModificationTime));
     }
     {
         SettingsStore store(path);

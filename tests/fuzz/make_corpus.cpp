@@ -144,7 +144,6 @@ void savedGames()
     put("savedgame", "beginner-flags-edited.bhg", underway(beginner, 42, 1).Encode());
 
     const QByteArray b = underway(beginner, 42, kTrue).Encode();
-    put("savedgame", "empty.bhg", QByteArray());
     put("savedgame", "cut-in-header.bhg", b.left(SavedGame::HeaderSize - 1));
     put("savedgame", "header-only.bhg", b.left(SavedGame::HeaderSize));
     put("savedgame", "cut-mid-cell.bhg", b.left(SavedGame::HeaderSize + 50 * SavedGame::CellSize + 5));
