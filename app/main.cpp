@@ -6,19 +6,22 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSessionManager>
+#include <cstdlib>
 
 namespace {
 
 // A benchmarking hook: bench/ times the start to the first paint by setting the environment
 // variable BRACKENHOLT_QUIT_AFTER_FIRST_PAINT, and this filter on the main window then ends
-// the program once the window has painted. Without the variable nothing is installed.
+// the program as soon as the window has painted. It ends it at once, not the orderly way,
+// so that the time is the start's alone; nothing has changed that would need writing.
+// Without the variable nothing is installed.
 class QuitAfterFirstPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -1,8 +1,12 @@
-// The bare Qt program the game is measured against: one empty main window, ended once it
-// has painted for the first time, as the game is under BRACKENHOLT_QUIT_AFTER_FIRST_PAINT.
+// The bare Qt program the game is measured against: one empty main window, ended at once
+// after its first paint, as the game is under BRACKENHOLT_QUIT_AFTER_FIRST_PAINT. It prints
+// its peak memory as it ends.
+#include "PeakMemory.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <cstdlib>
 
 namespace {
 
@@ -12,7 +16,10 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, [] {
+                printPeakMemory();
+                std::_Exit(0);
+            }, Qt::QueuedConnection);
         }
         return false;
     }

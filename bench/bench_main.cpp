@@ -34,7 +34,7 @@ public:
     {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                for (const auto& [name, counter] : run.counters) m_values[run.benchmark_name()][name] = counter.value;
+                for (const auto& [name, counter] : run.counters) m_values[run.run_name.function_name][name] = counter.value;
         ConsoleReporter::ReportRuns(runs);
     }
 

@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -20,8 +23,16 @@ namespace {
 struct Launch {
     bool ok = false;
     double seconds = 0;
-    double peakMiB = 0; // the child's highest resident set (VmHWM), from wait4
+    double peakMiB = 0; // the VmHWM the program printed as it ended, when it prints one
 };
+
+// The child's own figure: wait4's ru_maxrss would also count this process's memory, which a
+// spawned child starts out sharing.
+double printedPeakMiB(const std::string& output)
+{
+    const auto at = output.rfind("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtod(output.c_str() + at + 6, nullptr) / 1024.0;
+}
 
 // Starts the program offscreen with a fresh XDG_CONFIG_HOME and waits for its end.
 Launch launch(const char* program)
@@ -44,24 +55,33 @@ Launch launch(const char* program)
     std::string path = program;
     char* argv[] = { path.data(), nullptr };
 
+    // The child's output goes to a file read afterwards, so nothing here runs while it is timed.
+    const std::string outputPath = config.filePath(QStringLiteral("output")).toStdString();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
     Launch result;
     const auto start = bench::Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0) {
+        // A program that has not ended within a minute is stuck (a dialog waiting offscreen).
         int status = 0;
-        rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid) {
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && bench::Clock::now() - start < std::chrono::minutes(1))
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (ended == pid) {
             result.seconds = std::chrono::duration<double>(bench::Clock::now() - start).count();
-            result.peakMiB = double(usage.ru_maxrss) / 1024.0;
             result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        } else {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    std::ifstream output(outputPath);
+    result.peakMiB = printedPeakMiB(std::string(std::istreambuf_iterator<char>(output), { }));
     return result;
 }
 
@@ -87,7 +107,14 @@ void comparePrograms(benchmark::State& state, const char* game, bool startup)
         gamePeak.push_back(g.peakMiB);
         barePeak.push_back(b.peakMiB);
     }
-    if (startup) timings.report(state);
+    if (startup) {
+        timings.report(state);
+        return;
+    }
+    if (bench::median(gamePeak) <= 0 || bench::median(barePeak) <= 0) {
+        state.SkipWithError("a program did not print its peak memory");
+        return;
+    }
     state.counters["game_MiB"] = bench::median(gamePeak);
     state.counters["bare_MiB"] = bench::median(barePeak);
     state.counters["extra_MiB"] = bench::median(gamePeak) - bench::median(barePeak);

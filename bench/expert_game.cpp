@@ -1,6 +1,8 @@
 // The program's own objects and main window, offscreen, playing one Expert game through the
-// window's mouse handlers: some mines flagged, every safe cell but one uncovered, then a mine.
+// window's mouse handlers: half the mines flagged, every safe cell but one uncovered, then a
+// mine, so the game is lost with the board nearly cleared.
 // The peak-memory benchmark reads this process's highest resident set when it ends.
+#include "PeakMemory.h"
 #include "frmMain.h"
 #include "modGlobal.h"
 
@@ -28,13 +30,28 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
     };
 
+    // One safe cell is held back so the game is never won (a win would wait for a name): a count
+    // with no empty cell around it, which no flood can uncover.
+    const auto floodProof = [&](int32_t x, int32_t y) {
+        if (board.At(x, y).Mine != 0 || board.At(x, y).Value == 0) return false;
+        for (int32_t i = x - 1; i <= x + 1; ++i)
+            for (int32_t j = y - 1; j <= y + 1; ++j)
+                if (board.IsCell(i, j) && board.At(i, j).Mine == 0 && board.At(i, j).Value == 0) return false;
+        return true;
+    };
+    int32_t heldX = -1, heldY = -1;
+    for (int32_t y = 0; y <= board.Height && heldX < 0; ++y)
+        for (int32_t x = 0; x <= board.Width && heldX < 0; ++x)
+            if (floodProof(x, y)) heldX = x, heldY = y;
+
     int32_t mines = 0;
     for (int32_t y = 0; y <= board.Height; ++y)
         for (int32_t x = 0; x <= board.Width; ++x)
             if (board.At(x, y).Mine != 0 && mines++ % 2 == 0) click(2, x, y);
-    for (int32_t y = 0; y <= board.Height; ++y)
-        for (int32_t x = 0; x <= board.Width; ++x)
-            if (board.CellsNotSelected() > 1 && board.At(x, y).Mine == 0 && board.At(x, y).Selected == 0) click(1, x, y);
+    if (heldX >= 0)
+        for (int32_t y = 0; y <= board.Height; ++y)
+            for (int32_t x = 0; x <= board.Width; ++x)
+                if ((x != heldX || y != heldY) && board.At(x, y).Mine == 0 && board.At(x, y).Selected == 0) click(1, x, y);
     for (int32_t y = 0; y <= board.Height && program.Game.Started != 0; ++y)
         for (int32_t x = 0; x <= board.Width && program.Game.Started != 0; ++x)
             if (board.At(x, y).Mine != 0 && board.At(x, y).Flag == 0) click(1, x, y);
@@ -42,5 +59,6 @@ int main(int argc, char* argv[])
 
     const bool lost = program.Game.Started == 0 && form.CurrentFace() == 2 && board.CellsNotSelected() == 0;
     program.Settings.SetTarget(nullptr);
+    printPeakMemory();
     return lost ? 0 : 1;
 }

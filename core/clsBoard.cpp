@@ -139,22 +139,56 @@ void clsBoard::ClickCells(int32_t x, int32_t y, int16_t w, int16_t h)
 
 void clsBoard::FloodFill(int32_t x, int32_t y)
 {
-    // A work list instead of one nested call per cell: the cells uncovered are the same in
-    // any order, and the largest board would otherwise nest thousands of calls deep.
-    std::vector<std::pair<int32_t, int32_t>> work { { x, y } };
-    while (!work.empty()) {
-        const auto [cx, cy] = work.back();
-        work.pop_back();
-        if (!IsCell(cx, cy)) continue;
-        Cell& cell = At(cx, cy);
-        if (cell.Value != 0 || cell.Selected != 0) {
-            cell.Selected = kTrue;
-            continue;
+    // What is uncovered: the region of covered empty cells 4-connected to the start, every
+    // 4-neighbour of the region, and every diagonal neighbour of it that has a count. It is
+    // found a span at a time (a run of the region within one row, uncovered as it is found),
+    // so each cell is looked at about twice and the largest board needs no deep nesting. The
+    // row a span was found from has already dealt with its own span and both of that span's ends.
+    if (!IsCell(x, y)) return;
+    const auto open = [](const Cell& c) { return c.Value == 0 && c.Selected == 0; };
+    Cell& first = At(x, y);
+    if (!open(first)) {
+        first.Selected = kTrue;
+        return;
+    }
+    struct Span {
+        int32_t left, right, y;
+        int32_t fromY, fromLeft, fromRight;
+    };
+    std::vector<Span> spans;
+    const auto take = [&](int32_t i, int32_t row, int32_t fromY, int32_t fromLeft, int32_t fromRight) {
+        Cell* line = &At(0, row);
+        int32_t left = i, right = i;
+        line[i].Selected = kTrue;
+        while (left > 0 && open(line[left - 1])) line[--left].Selected = kTrue;
+        while (right < Width && open(line[right + 1])) line[++right].Selected = kTrue;
+        spans.push_back({ left, right, row, fromY, fromLeft, fromRight });
+        return right;
+    };
+    take(x, y, -2, 1, 0);
+    while (!spans.empty()) {
+        const Span s = spans.back();
+        spans.pop_back();
+        Cell* line = &At(0, s.y);
+        if (s.left > 0) line[s.left - 1].Selected = kTrue;
+        if (s.right < Width) line[s.right + 1].Selected = kTrue;
+        for (const int32_t row : { s.y - 1, s.y + 1 }) {
+            if (row < 0 || row > Height) continue;
+            Cell* next = &At(0, row);
+            const int32_t doneLeft = row == s.fromY ? s.fromLeft - 1 : 1;
+            const int32_t doneRight = row == s.fromY ? s.fromRight + 1 : 0;
+            const auto done = [&](int32_t i) { return i >= doneLeft && i <= doneRight; };
+            if (s.left > 0 && !done(s.left - 1) && next[s.left - 1].Value != 0) next[s.left - 1].Selected = kTrue;
+            if (s.right < Width && !done(s.right + 1) && next[s.right + 1].Value != 0) next[s.right + 1].Selected = kTrue;
+            for (int32_t i = s.left; i <= s.right; ++i) {
+                if (done(i))
+                    i = doneRight;
+                else if (open(next[i]))
+                    i = take(i, row, s.y, s.left, s.right);
+                else
+                    next[i].Selected = kTrue;
+            }
         }
-        cell.Selected = kTrue;
-        work.insert(work.end(), { { cx, cy - 1 }, { cx, cy + 1 }, { cx - 1, cy }, { cx + 1, cy } });
-        for (const auto& [dx, dy] : { std::pair { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } })
-            if (CellValue(cx + dx, cy + dy) != 0) SetCellSelected(cx + dx, cy + dy, kTrue);
     }
 }
 

@@ -8,7 +8,16 @@
 
 namespace {
 constexpr int32_t kGrey = 0x7F7F7F;
+
+// The text of a count; the counts a board can have are made once, not at every cell drawn.
+QString countText(int32_t value)
+{
+    static const QString counts[] = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8") };
+    return value >= 0 && value <= 8 ? counts[value] : QString::number(value);
 }
+} // namespace
 
 void clsBoard::DrawAll(PictureSurface& picDest) const
 {
@@ -52,7 +61,7 @@ void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t o
     if (cell.Value == 0 && overrideDraw <= 0) return;
 
     picDest.SetForeColor(clsGame::NumberColor(cell.Value));
-    const QString digits = QString::number(cell.Value);
+    const QString digits = countText(cell.Value);
     const double tw = picDest.TextWidth(digits);
     const double th = picDest.TextHeight(digits);
     // The count's left is L minus W / TW: the old layout, which lands a digit near the middle.

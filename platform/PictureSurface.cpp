@@ -2,9 +2,17 @@
 
 #include "SurfaceOwner.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The whole board is drawn again on every change, so the drawing operations are written for
+// speed. At one device pixel per pixel the solid boxes, the pictures and the numbers go
+// straight into the RGB32 image, each exactly as QPainter would leave it; whatever only
+// QPainter can draw the same way (other pixel densities, colours that blend) still goes
+// through it.
 
 namespace {
 
@@ -18,6 +26,23 @@ QImage blankImage(int width, int height, qreal dpr)
     image.setDotsPerMeterX(dotsPerMeter96);
     image.setDotsPerMeterY(dotsPerMeter96);
     return image;
+}
+
+QString numberText(int64_t number)
+{
+    return (number < 0 ? QString::number(number) : u' ' + QString::number(number)) + u' ';
+}
+
+// The smallest box around every pixel of the image that is not the back colour; empty when none.
+QRect changedBox(const QImage& image, QRgb back)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != back) box |= QRect(x, y, 1, 1);
+    }
+    return box;
 }
 
 } // namespace
@@ -54,6 +79,19 @@ QColor PictureSurface::ToQColor(int32_t color)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// The pixel a solid fill in the colour leaves in the RGB32 image; nothing for a colour
+// QPainter would blend or round on its own way (a system colour that is not plain 8-bit
+// opaque RGB), which is then left to QPainter.
+std::optional<QRgb> PictureSurface::solidPixel(int32_t color)
+{
+    const auto value = uint32_t(color);
+    if (!(value & 0x80000000u)) return 0xFF000000u | ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+    const QRgba64 wide = ToQColor(color).rgba64();
+    const auto eightBit = [](quint16 channel) { return channel % 257 == 0; };
+    if (wide.alpha() != 0xFFFF || !eightBit(wide.red()) || !eightBit(wide.green()) || !eightBit(wide.blue())) return std::nullopt;
+    return qRgb(wide.red() / 257, wide.green() / 257, wide.blue() / 257);
+}
+
 QPainter& PictureSurface::painter()
 {
     if (!m_painter) {
@@ -71,6 +109,32 @@ void PictureSurface::endPainting()
         m_painter->end();
         m_painter.reset();
     }
+    m_bits = nullptr;
+}
+
+// The image is unshared once, when drawing starts after it was last handed out; from then on
+// its pixels are written in place, next to whatever QPainter draws into the same memory.
+QRgb* PictureSurface::scanLine(int y)
+{
+    if (!m_bits) {
+        m_bits = m_image.bits();
+        m_bytesPerLine = m_image.bytesPerLine();
+    }
+    return reinterpret_cast<QRgb*>(m_bits + y * m_bytesPerLine);
+}
+
+void PictureSurface::fillPixels(const QRect& box, QRgb pixel)
+{
+    const QRect clipped = box & m_image.rect();
+    if (clipped.isEmpty()) return;
+    const int width = clipped.width();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        QRgb* line = scanLine(y) + clipped.left();
+        if (width == 1)
+            *line = pixel;
+        else
+            std::fill_n(line, width, pixel);
+    }
 }
 
 void PictureSurface::changed()
@@ -78,6 +142,19 @@ void PictureSurface::changed()
     if (m_dirty) return;
     m_dirty = true;
     if (m_owner) m_owner->SurfaceChanged();
+}
+
+void PictureSurface::fontChanged()
+{
+    m_metrics.reset();
+    m_textWidths.clear();
+    m_printed.clear();
+}
+
+const QFontMetricsF& PictureSurface::metrics() const
+{
+    if (!m_metrics) m_metrics.emplace(m_font, &m_image);
+    return *m_metrics;
 }
 
 void PictureSurface::resize(int width, int height)
@@ -93,6 +170,7 @@ void PictureSurface::resize(int width, int height)
         p.drawImage(QPoint(0, 0), m_image);
     }
     m_image = std::move(image);
+    m_metrics.reset();
     m_width = width;
     m_height = height;
     if (m_owner) m_owner->SurfaceResized();
@@ -110,6 +188,7 @@ void PictureSurface::SetDevicePixelRatio(qreal dpr)
     m_dpr = dpr;
     m_image = blankImage(m_width, m_height, m_dpr);
     m_image.fill(ToQColor(m_backColor));
+    fontChanged();
     changed();
 }
 
@@ -117,8 +196,11 @@ void PictureSurface::SetBackColor(int32_t color) { m_backColor = color; }
 
 void PictureSurface::SetFontSize(double points)
 {
-    m_font.setPointSizeF(qMax(1.0, points));
+    const double size = qMax(1.0, points);
+    if (size == m_font.pointSizeF()) return;
+    m_font.setPointSizeF(size);
     if (m_painter) m_painter->setFont(m_font);
+    fontChanged();
 }
 
 void PictureSurface::Clear()
@@ -131,42 +213,133 @@ void PictureSurface::Clear()
 void PictureSurface::FillBox(int x1, int y1, int x2, int y2, int32_t color)
 {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
-    painter().fillRect(box, ToQColor(color));
+    const auto pixel = direct() ? solidPixel(color) : std::nullopt;
+    if (pixel && box.width() > 0 && box.height() > 0)
+        fillPixels(box, *pixel);
+    else
+        painter().fillRect(box, ToQColor(color));
     changed();
 }
 
 void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
 {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
-    const QColor c = ToQColor(color);
-    QPainter& p = painter();
-    p.fillRect(QRect(box.left(), box.top(), box.width(), 1), c);
-    p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), c);
-    p.fillRect(QRect(box.left(), box.top(), 1, box.height()), c);
-    p.fillRect(QRect(box.right(), box.top(), 1, box.height()), c);
+    const QRect sides[] = { QRect(box.left(), box.top(), box.width(), 1), QRect(box.left(), box.bottom(), box.width(), 1),
+                            QRect(box.left(), box.top(), 1, box.height()), QRect(box.right(), box.top(), 1, box.height()) };
+    const auto pixel = direct() ? solidPixel(color) : std::nullopt;
+    if (pixel && box.width() > 0 && box.height() > 0) {
+        for (const QRect& side : sides) fillPixels(side, *pixel);
+    } else {
+        const QColor c = ToQColor(color);
+        QPainter& p = painter();
+        for (const QRect& side : sides) p.fillRect(side, c);
+    }
     changed();
 }
 
 void PictureSurface::Point(int x, int y, int32_t color)
 {
-    painter().fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    const auto pixel = direct() ? solidPixel(color) : std::nullopt;
+    if (pixel)
+        fillPixels(QRect(x, y, 1, 1), *pixel);
+    else
+        painter().fillRect(QRect(x, y, 1, 1), ToQColor(color));
     changed();
 }
 
 double PictureSurface::TextWidth(const QString& text) const
 {
-    return QFontMetricsF(m_font, &m_image).horizontalAdvance(text);
+    const auto known = m_textWidths.constFind(text);
+    if (known != m_textWidths.cend()) return *known;
+    const double width = metrics().horizontalAdvance(text);
+    if (m_textWidths.size() > 256) m_textWidths.clear();
+    m_textWidths.insert(text, width);
+    return width;
 }
 
-double PictureSurface::TextHeight(const QString&) const { return QFontMetricsF(m_font, &m_image).height(); }
+double PictureSurface::TextHeight(const QString&) const { return metrics().height(); }
+
+// A number printed by QPainter at (x, y) on a picture filled with the back colour.
+QImage PictureSurface::numberImage(const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter96);
+    image.setDotsPerMeterY(dotsPerMeter96);
+    image.fill(back);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setFont(m_font);
+    p.setPen(QColor::fromRgb(pen));
+    p.drawText(QPointF(x, y), text);
+    return image;
+}
+
+// Text costs QPainter far more than anything else on the board, yet the counts are few texts,
+// and on a board of whole-pixel cells every count starts at the same fraction of a pixel. So
+// each number is printed by QPainter once per fraction, pen and back colour, and its pixels
+// are copied from then on. A copy is only made onto a place
+// that holds nothing but the back colour where the ink can fall, which is where QPainter
+// would leave exactly those pixels; anywhere else QPainter prints as before.
+bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb pen)
+{
+    // QPainter prints on a scratch picture with room all round, at the same fraction of a pixel.
+    const auto scratch = [&](QRgb scratchPen, QRgb scratchBack) {
+        const QString text = numberText(key.number);
+        const QFontMetricsF& m = metrics();
+        const int pad = qCeil(m.height()) + 4;
+        const QImage image = numberImage(text, pad + key.fractionX, pad + key.fractionY, scratchPen, scratchBack,
+                                         qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
+        return std::pair { image, pad };
+    };
+
+    auto printed = m_printed.find(key);
+    if (printed == m_printed.end()) {
+        // Where any ink can fall: light on dark and dark on light show every touched pixel.
+        const auto [light, pad] = scratch(qRgb(255, 255, 255), qRgb(0, 0, 0));
+        QRect box = changedBox(light, qRgb(0, 0, 0)) | changedBox(scratch(qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
+        if (!box.isEmpty()) box = box.adjusted(-1, -1, 1, 1).translated(-pad, -pad);
+        if (m_printed.size() > 1024) m_printed.clear();
+        printed = m_printed.insert(key, PrintedNumber { box, { } });
+    }
+    if (printed->box.isEmpty()) return true; // no ink at all: QPainter would change no pixel
+
+    const QRect target = printed->box.translated(left, top);
+    if (!m_image.rect().contains(target)) return false;
+    const QRgb back = scanLine(target.top())[target.left()];
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const QRgb* line = scanLine(row) + target.left();
+        if (std::any_of(line, line + target.width(), [back](QRgb p) { return p != back; })) return false;
+    }
+
+    auto print = std::find_if(printed->prints.begin(), printed->prints.end(),
+                              [&](const Print& p) { return p.pen == pen && p.back == back; });
+    if (print == printed->prints.end()) {
+        const auto [image, pad] = scratch(pen, back);
+        printed->prints.push_back(Print { pen, back, image.copy(printed->box.translated(pad, pad)) });
+        print = printed->prints.end() - 1;
+    }
+    const size_t bytes = size_t(target.width()) * sizeof(QRgb);
+    for (int row = 0; row < target.height(); ++row)
+        std::memcpy(scanLine(target.top() + row) + target.left(), print->pixels.constScanLine(row), bytes);
+    return true;
+}
 
 void PictureSurface::PrintNumber(double x, double y, int64_t number)
 {
-    const QString text = (number < 0 ? QString::number(number) : u' ' + QString::number(number)) + u' ';
+    const QPointF at(x, y + metrics().ascent());
+    const auto pen = direct() ? solidPixel(m_foreColor) : std::nullopt;
+    if (pen && std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6) {
+        const double left = std::floor(at.x());
+        const double top = std::floor(at.y());
+        if (printFromCopy(PrintKey { number, at.x() - left, at.y() - top }, int(left), int(top), *pen)) {
+            changed();
+            return;
+        }
+    }
     QPainter& p = painter();
     p.setPen(ToQColor(m_foreColor));
-    const QFontMetricsF metrics(m_font, &m_image);
-    p.drawText(QPointF(x, y + metrics.ascent()), text);
+    p.drawText(at, numberText(number));
     changed();
 }
 
@@ -174,17 +347,32 @@ void PictureSurface::TransparentCopy(const QImage& picture, int x, int y)
 {
     auto keyed = m_keyed.find(picture.cacheKey());
     if (keyed == m_keyed.end()) {
-        // White is the key colour: it becomes fully transparent, everything else stays opaque.
-        QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // White is the key colour: it becomes fully transparent, everything else stays as it was.
+        KeyedPicture converted { picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), true };
+        QImage& image = converted.image;
         image.setDevicePixelRatio(1.0);
         for (int row = 0; row < image.height(); ++row) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-            for (int col = 0; col < image.width(); ++col)
+            for (int col = 0; col < image.width(); ++col) {
                 if ((line[col] & 0xFFFFFF) == 0xFFFFFF) line[col] = 0;
+                if (qAlpha(line[col]) != 0 && qAlpha(line[col]) != 255) converted.onlyOpaqueOrClear = false;
+            }
         }
-        keyed = m_keyed.insert(picture.cacheKey(), std::move(image));
+        keyed = m_keyed.insert(picture.cacheKey(), std::move(converted));
     }
-    painter().drawImage(QRect(x, y, picture.width(), picture.height()), *keyed);
+    const QRect target(x, y, picture.width(), picture.height());
+    if (direct() && keyed->onlyOpaqueOrClear) {
+        // Drawn over, an opaque pixel replaces what was there and a clear one leaves it.
+        const QRect clipped = target & m_image.rect();
+        for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
+            const auto* from = reinterpret_cast<const QRgb*>(keyed->image.constScanLine(row - y));
+            QRgb* to = scanLine(row);
+            for (int col = clipped.left(); col <= clipped.right(); ++col)
+                if (qAlpha(from[col - x]) == 255) to[col] = from[col - x];
+        }
+    } else {
+        painter().drawImage(target, keyed->image);
+    }
     changed();
 }
 

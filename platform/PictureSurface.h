@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class ISurfaceOwner;
 
@@ -60,10 +62,45 @@ public:
     static QColor ToQColor(int32_t color);
 
 private:
+    // A picture converted once to the form that copies with white left out.
+    struct KeyedPicture {
+        QImage image;
+        bool onlyOpaqueOrClear = false; // every pixel fully opaque or fully transparent
+    };
+
+    // Where a printed number's ink can fall, and the pixels it leaves, for one position
+    // within a pixel. Made once and copied from then on (see PrintNumber).
+    struct PrintKey {
+        int64_t number;
+        double fractionX;
+        double fractionY;
+        bool operator==(const PrintKey&) const = default;
+    };
+    struct Print {
+        QRgb pen;
+        QRgb back;
+        QImage pixels;
+    };
+    struct PrintedNumber {
+        QRect box; // relative to the whole pixel the baseline starts in; empty when there is no ink
+        std::vector<Print> prints;
+    };
+    friend size_t qHash(const PrintKey& key, size_t seed) { return qHashMulti(seed, key.number, key.fractionX, key.fractionY); }
+
     QPainter& painter();
     void endPainting();
     void resize(int width, int height);
     void changed();
+    void fontChanged();
+    const QFontMetricsF& metrics() const;
+
+    // The pixels, written straight when the picture is at one device pixel per pixel.
+    bool direct() const { return m_dpr == 1.0; }
+    QRgb* scanLine(int y);
+    static std::optional<QRgb> solidPixel(int32_t color);
+    void fillPixels(const QRect& box, QRgb pixel);
+    QImage numberImage(const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const;
+    bool printFromCopy(const PrintKey& key, int left, int top, QRgb pen);
 
     ISurfaceOwner* m_owner;
     qreal m_dpr;
@@ -74,8 +111,15 @@ private:
     QFont m_font;
     QImage m_image;
     std::optional<QPainter> m_painter;
-    // Pictures converted once, by cache key, to the form that copies with white left out.
-    QHash<qint64, QImage> m_keyed;
+    // The image's pixels while it is open for drawing; null once it was handed out.
+    uchar* m_bits = nullptr;
+    qsizetype m_bytesPerLine = 0;
+    // Pictures converted once, by cache key.
+    QHash<qint64, KeyedPicture> m_keyed;
+    // The font's measures on this picture, and the widths of the texts measured with them.
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QHash<QString, double> m_textWidths;
+    QHash<PrintKey, PrintedNumber> m_printed;
     // The owner hears of a change once until the picture is next taken for the screen.
     bool m_dirty = false;
 };

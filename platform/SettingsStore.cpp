@@ -38,7 +38,21 @@ SettingsStore::~SettingsStore() = default;
 
 std::optional<QString> SettingsStore::read(const QString& section, const QString& key) const
 {
-    const QString path = section + u'/' + key;
+    return readPath(section + u'/' + key);
+}
+
+std::optional<QString> SettingsStore::read(QLatin1String section, QLatin1String key) const
+{
+    const std::string_view sectionText(section.data(), size_t(section.size()));
+    const std::string_view keyText(key.data(), size_t(key.size()));
+    for (const KeyPath& known : m_paths)
+        if (known.key == keyText && known.section == sectionText) return readPath(known.path);
+    m_paths.push_back({ std::string(sectionText), std::string(keyText), section + u'/' + key });
+    return readPath(m_paths.back().path);
+}
+
+std::optional<QString> SettingsStore::readPath(const QString& path) const
+{
     if (!m_problem.isEmpty()) {
         const auto unsaved = m_unsaved.constFind(path);
         if (unsaved != m_unsaved.cend()) return *unsaved;

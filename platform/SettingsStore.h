@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QSettings;
 
@@ -19,6 +21,9 @@ public:
 
     // The text stored under section/key, or nothing when the key is absent.
     std::optional<QString> read(const QString& section, const QString& key) const;
+    // The same for names spelt in the program, as the settings are: the board reads two colours
+    // for every cell it draws, so the key's path is made once and kept.
+    std::optional<QString> read(QLatin1String section, QLatin1String key) const;
 
     // Stores the text; false when the store could not be written.
     bool write(const QString& section, const QString& key, const QString& text);
@@ -36,8 +41,16 @@ public:
 
 private:
     void checkFile(const QString& filePath);
+    std::optional<QString> readPath(const QString& path) const;
+
+    struct KeyPath {
+        std::string section;
+        std::string key;
+        QString path;
+    };
 
     std::unique_ptr<QSettings> m_settings;
     QString m_problem;
     QHash<QString, QString> m_unsaved;
+    mutable std::vector<KeyPath> m_paths;
 };
