@@ -8,13 +8,13 @@
 #include <QSessionManager>
 #include <cstdlib>
 
+#ifdef BH_QUIT_AFTER_FIRST_PAINT
 namespace {
 
-// A benchmarking hook: bench/ times the start to the first paint by setting the environment
-// variable BRACKENHOLT_QUIT_AFTER_FIRST_PAINT, and this filter on the main window then ends
-// the program as soon as the window has painted. It ends it at once, not the orderly way,
-// so that the time is the start's alone; nothing has changed that would need writing.
-// Without the variable nothing is installed.
+// Compiled only into bench/'s copy of the game, which times the start to the first paint:
+// this filter on the main window ends the program as soon as the window has painted. It ends
+// it at once, not the orderly way, so that the time is the start's alone; nothing has changed
+// that would need writing. The game itself has no such hook.
 class QuitAfterFirstPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -28,6 +28,7 @@ protected:
 };
 
 } // namespace
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -51,8 +52,10 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.SaveHighscores(); });
 
     Main(program);
+#ifdef BH_QUIT_AFTER_FIRST_PAINT
     QuitAfterFirstPaint quitAfterFirstPaint;
-    if (qEnvironmentVariableIsSet("BRACKENHOLT_QUIT_AFTER_FIRST_PAINT")) program.MainForm->installEventFilter(&quitAfterFirstPaint);
+    program.MainForm->installEventFilter(&quitAfterFirstPaint);
+#endif
     const int result = QApplication::exec();
     program.Settings.SetTarget(nullptr);
     return result;

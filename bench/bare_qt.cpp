@@ -1,5 +1,5 @@
 // The bare Qt program the game is measured against: one empty main window, ended at once
-// after its first paint, as the game is under BRACKENHOLT_QUIT_AFTER_FIRST_PAINT. It prints
+// after its first paint, as bench/'s copy of the game is (bh_game_first_paint). It prints
 // its peak memory as it ends.
 #include "PeakMemory.h"
 

@@ -41,14 +41,11 @@ Launch launch(const char* program)
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("XDG_CONFIG_HOME=")
-            || text.starts_with("BRACKENHOLT_QUIT_AFTER_FIRST_PAINT="))
-            continue;
+        if (text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("XDG_CONFIG_HOME=")) continue;
         env.push_back(text);
     }
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("XDG_CONFIG_HOME=" + config.path().toStdString());
-    env.push_back("BRACKENHOLT_QUIT_AFTER_FIRST_PAINT=1");
     std::vector<char*> envp;
     for (std::string& text : env) envp.push_back(text.data());
     envp.push_back(nullptr);
