@@ -4,7 +4,9 @@
 #include "modGlobal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,8 +25,21 @@ class TestProgram : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+    void init()
+    {
+        QDir(m_config.path()).removeRecursively();
+        QDir().mkpath(m_config.path());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
 
     void exitWritesTheBestTimeListsAndEnds()
     {
@@ -51,6 +66,44 @@ private slots:
         QCOMPARE(beginner.at(28), char(12));
         const QByteArray settings = read(m_config.path() + QStringLiteral("/Brackenholt/Brackenholt.conf"));
         QVERIFY2(settings.contains("GamesPlayed=1") && settings.contains("FontType=0"), settings);
+    }
+
+    void brokenStoresStillPlayAndLoseNothing()
+    {
+        QByteArray garbage;
+        for (int i = 0; i < 3000; ++i) garbage.append(char((i * 7919) % 256));
+        const QString conf = m_config.path() + QStringLiteral("/Brackenholt/Brackenholt.conf");
+        write(conf, garbage);
+        QDir().mkpath(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY"));
+        write(key(QStringLiteral("Brackenholt.Intermediate")) + QStringLiteral("/Count.REG_SZ"), "many\0");
+        write(key(QStringLiteral("Brackenholt.Expert")) + QStringLiteral("/Count.REG_BINARY"), QByteArray(7, '\xff'));
+        write(key(QStringLiteral("Brackenholt.Expert")) + QStringLiteral("/Data.REG_BINARY"), QByteArray(45, 'z'));
+
+        QStringList titles;
+        QTimer answer; // answers every message box the game shows
+        connect(&answer, &QTimer::timeout, this, [&titles] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                titles << box->windowTitle();
+                box->close();
+            }
+        });
+        answer.start(20);
+        {
+            ProgramObjects program;
+            Main(program);
+            QTRY_COMPARE(titles, QStringList { QStringLiteral("Error") });
+            QCOMPARE(program.Highscores[1]->ListCount(), 10);
+            QCOMPARE(program.Highscores[2]->ListCount(), 10);
+            program.MainForm->mnuGameType_Click(2); // plays on with what it could read
+            QCOMPARE(program.MainForm->numMines()->Text(), QStringLiteral("099"));
+            program.MainForm->picBoard_MouseDown(1, 8, 8);
+            program.MainForm->picBoard_MouseUp(1, 8, 8);
+            QCOMPARE(program.Board.CellSelected(0, 0), int16_t(-1));
+            program.MainForm->mnuExit_Click();
+        }
+        QCOMPARE(read(conf), garbage); // never replaced by a poorer copy
+        QVERIFY(QFileInfo(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY")).isDir());
+        QCOMPARE(read(key(QStringLiteral("Brackenholt.Intermediate")) + QStringLiteral("/Count.REG_SZ")), QByteArray("10\0", 3));
     }
 };
 
