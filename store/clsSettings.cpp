@@ -20,7 +20,8 @@ QString twoDecimals(double value)
     while (text.endsWith(u'0')) text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     if (text == QStringLiteral("-0")) text = QStringLiteral("0");
-    return text.replace(u'.', QLocale::system().decimalPoint());
+    // QLocale() is the user's locale unless the program sets another.
+    return text.replace(u'.', QLocale().decimalPoint());
 }
 
 } // namespace

@@ -19,19 +19,7 @@ started=$SECONDS
 failures=()
 
 tools/install-deps.sh
-# libFuzzer and the sanitizers' runtimes come with clang's runtime package.
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/install-deps.sh --hardened
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 asan=$builds/build-asan

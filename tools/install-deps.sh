@@ -8,9 +8,14 @@ packages=(
   qt6-base-dev qt6-wayland libgl-dev
   libcanberra-dev sound-theme-freedesktop fonts-liberation
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file)
-fi
+for wanted in "$@"; do
+  case "$wanted" in
+    --test) packages+=(xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file) ;;
+    # libFuzzer and the sanitizers' runtimes come with clang's runtime package.
+    --hardened) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $wanted" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -679,6 +679,18 @@ class Board:
         return n
 
 
+def preflight(binary):
+    """None when the tools and the binary are there; else the exit code, after saying why."""
+    missing = tools_missing()
+    if missing:
+        print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
+        return SKIP
+    if not os.access(binary, os.X_OK):
+        print(f"FAIL: no game binary at {binary}", file=sys.stderr)
+        return 1
+    return None
+
+
 def main(journeys):
     """Runs `journeys[argv[2]]` against the binary argv[1] (or $BH_BINARY)."""
     args = sys.argv[1:]
@@ -688,13 +700,9 @@ def main(journeys):
         print(f"usage: {sys.argv[0]} BINARY JOURNEY  (journeys: {', '.join(journeys)})", file=sys.stderr)
         return 2
     binary, name = args
-    missing = tools_missing()
-    if missing:
-        print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
-        return SKIP
-    if not os.access(binary, os.X_OK):
-        print(f"FAIL: no game binary at {binary}", file=sys.stderr)
-        return 1
+    refusal = preflight(binary)
+    if refusal is not None:
+        return refusal
     try:
         with Session(binary, name) as s:
             journeys[name](s)

@@ -464,18 +464,8 @@ def refused_file(s):
 
 
 # WIN_BOARD played out but for its last safe cell, C (2,9): one click wins it.
-LAST_CELL_BOARD = [
-    "ooooooo***",
-    "ooooooooo*",
-    "ooooooooo*",
-    "ooo*o*oooo",
-    "oooooooooo",
-    "oooooooooo",
-    "oooooooooo",
-    "oooooooooo",
-    "oooooooooo",
-    "**.oooooo*",
-]
+LAST_CELL_BOARD = ["".join("o" if c == "." and (x, y) != (2, 9) else c for x, c in enumerate(row))
+                   for y, row in enumerate(WIN_BOARD)]
 
 
 def win_with_name(s, name):

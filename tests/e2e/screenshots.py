@@ -21,7 +21,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import SKIP, Fail, Session, check, expected_looks, tools_missing
+from harness import Fail, Session, check, expected_looks, preflight
 from journeys import clock_value, wait_counter, wait_face
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -241,13 +241,9 @@ def main():
         return 2
     binary = args[0]
     folder = os.path.abspath(args[1] if len(args) > 1 else os.path.join(HERE, "..", "..", "docs", "screenshots"))
-    missing = tools_missing()
-    if missing:
-        print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
-        return SKIP
-    if not os.access(binary, os.X_OK):
-        print(f"FAIL: no game binary at {binary}", file=sys.stderr)
-        return 1
+    refusal = preflight(binary)
+    if refusal is not None:
+        return refusal
     os.makedirs(folder, exist_ok=True)
     for name, take in PICTURES.items():
         started = time.monotonic()

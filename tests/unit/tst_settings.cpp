@@ -189,13 +189,17 @@ private slots:
 
     void reportUsesTheLocalesDecimalSeparator()
     {
-        // The test runs under the C locale; a comma locale must show a comma.
         SettingsStore store(file());
         clsSettings s(store);
         s.SetGamesPlayed(2);
         s.SetGamesWon(1);
+        s.SetGamesTimePlayed(3);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const QString report = s.StatisticsReport();
-        QVERIFY(report.contains(QStringLiteral("Win/Played: \t\t0") + QLocale::system().decimalPoint() + u'5'));
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(report.contains(QStringLiteral("Win/Played: \t\t0,5\r\n")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Avarage time: \t\t1,5\r\n")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Total time: \t\t3\r\n")), qPrintable(report));
     }
 };
 
