@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture Brackenholt ships and writes them as PNG files.
 //
 //   draw_pictures <output folder>

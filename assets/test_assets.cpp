@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the pictures as the game gets them: from the resource linked in
 // through bh_assets, at the right size, and keeping pure white for the
 // see-through parts only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare Qt program the game is measured against: one empty main window, ended at once
 // after its first paint, as bench/'s copy of the game is (bh_game_first_paint). It prints
 // its peak memory as it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DrawAll on the largest board and FloodFill of an empty largest board, each against its floor.
 #include "BenchSupport.h"
 

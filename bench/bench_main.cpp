@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks and ends with the ratios that count, each beside its goal.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A left press and release on the largest board through the real main window, offscreen:
 // the handlers, the flood, DrawAll and the board's repaint into the window's backing store.
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own objects and main window, offscreen, playing one Expert game through the
 // window's mouse handlers: half the mines flagged, every safe cell but one uncovered, then a
 // mine, so the game is lost with the board nearly cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the board: every cell raised, flat or pressed, with its flag, mine or count.
 #include "PictureSurface.h"
 #include "SurfaceOwner.h"

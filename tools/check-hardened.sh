@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardened checks.  First every test but the end-to-end journeys and the benchmarks, built
 # with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan); then the fuzzers
 # (build-fuzz): each replays its committed corpus and runs for a bounded time on a scratch copy

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from an already-built build folder and checks what a user would
 # get from it: the dependencies it declares, the files it installs, the desktop entry and the
 # AppStream description as installed, and one journey of the installed binary under Xvfb.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, playing and testing Brackenholt need,
 # only those that are missing; uses sudo when not run as root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures of the real game in a private Xvfb server.
 #
 #   tools/screenshots.sh [BUILD_DIR [FOLDER]]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Brackenholt binary in a private Xvfb server.
 
 Standard library only: the X side goes through the xdotool and ImageMagick

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end journeys through the real game.
 
     journeys.py BINARY JOURNEY      (or BH_BINARY=... journeys.py JOURNEY)

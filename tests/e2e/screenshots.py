@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures of the real game for the README, taken in a private Xvfb server.
 
     screenshots.py BINARY [FOLDER]      (FOLDER defaults to docs/screenshots)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a best-time list's two registry values.  The input is
 //
 //   [length of Count] [how they are stored] [what is done] [Count bytes] [Data bytes]

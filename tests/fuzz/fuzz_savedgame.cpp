@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as a saved-game file.  A refused file must leave the game as it was; an
 // accepted one must describe a board the game can have and must be exactly what the encoder
 // writes for it, up to the board's last cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as the settings file's values, or any bytes as the whole file.  The input is
 //
 //   [how] [the rest]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' seed corpora with the game's own writers, so that each seed starts where
 // real files are: saved games as SavedGame encodes them, best-time values as clsHighscore
 // stores them, settings files as clsSettings writes them.  Next to the real ones go the files

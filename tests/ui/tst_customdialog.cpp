@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumericOnly.h"
 #include "TestWorld.h"
 #include "UnloadAllForms.h"
