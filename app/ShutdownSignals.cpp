@@ -12,7 +12,8 @@ constexpr int shutdownSignals[] = { SIGTERM, SIGINT, SIGHUP };
 } // namespace
 
 ShutdownSignals::ShutdownSignals(std::function<void()> onSignal, QObject* parent)
-    : QObject(parent), m_onSignal(std::move(onSignal))
+    : QObject(parent)
+    , m_onSignal(std::move(onSignal))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
@@ -25,12 +26,14 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onSignal, QObject* parent
     action.sa_handler = &ShutdownSignals::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : shutdownSignals) sigaction(signal, &action, nullptr);
+    for (const int signal : shutdownSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 ShutdownSignals::~ShutdownSignals()
 {
-    for (const int signal : shutdownSignals) std::signal(signal, SIG_DFL);
+    for (const int signal : shutdownSignals)
+        std::signal(signal, SIG_DFL);
     for (int& fd : signalPipe) {
         if (fd >= 0) ::close(fd);
         fd = -1;

@@ -22,7 +22,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -47,9 +48,8 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     };
     ShutdownSignals shutdownSignals(endOrderly);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&program](QSessionManager&) {
-        program.SaveHighscores();
-    });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app, [&program](QSessionManager&) { program.SaveHighscores(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.SaveHighscores(); });
 
     Main(program);

@@ -10,7 +10,7 @@ ProgramObjects::ProgramObjects()
     : Store(SettingsStore::DefaultFilePath())
     , HkeyCurrentUser(Registry::DefaultRootFolder())
     , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
-                   std::make_unique<clsHighscore>(HkeyCurrentUser) }
+        std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , Settings(Store)
     , OpenSave(Dialogs)
     , Board(Settings, Dialogs, Random)
@@ -24,7 +24,8 @@ ProgramObjects::~ProgramObjects()
 {
     MainForm.reset();
     Game.DrawBox = nullptr;
-    for (auto& list : Highscores) list.reset();
+    for (auto& list : Highscores)
+        list.reset();
 }
 
 void ProgramObjects::SaveHighscores()
@@ -35,10 +36,9 @@ void ProgramObjects::SaveHighscores()
 
 void Main(ProgramObjects& program)
 {
-    program.MainForm = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings, program.OpenSave,
-                                                             { program.Highscores[0].get(), program.Highscores[1].get(),
-                                                               program.Highscores[2].get() },
-                                                             program.Dialogs });
+    program.MainForm = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings,
+        program.OpenSave, { program.Highscores[0].get(), program.Highscores[1].get(), program.Highscores[2].get() },
+        program.Dialogs });
     frmMain& form = *program.MainForm;
     program.Dialogs.SetOwner(&form);
     program.Settings.SetTarget(&form);
@@ -54,9 +54,9 @@ void Main(ProgramObjects& program)
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {
             program.Dialogs.MessageBox(program.Store.Problem()
-                                           + QStringLiteral("\n\nBrackenholt plays on, but your settings and statistics "
-                                                            "will not be saved until the file is repaired or removed."),
-                                       QStringLiteral("Error"), IDialogs::Icon::Error);
+                    + QStringLiteral("\n\nBrackenholt plays on, but your settings and statistics "
+                                     "will not be saved until the file is repaired or removed."),
+                QStringLiteral("Error"), IDialogs::Icon::Error);
         });
     }
 }

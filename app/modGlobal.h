@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "QtDialogs.h"
 #include "RandomSource.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -9,7 +10,6 @@
 #include "clsHighscore.h"
 #include "clsOpenSave.h"
 #include "clsSettings.h"
-#include "QtDialogs.h"
 
 #include <memory>
 

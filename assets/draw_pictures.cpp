@@ -35,30 +35,29 @@ constexpr QRgb keyWhite = 0xFFFFFF;
 QRgb artColour(char c)
 {
     switch (c) {
-    case '.': // background, see-through
-    case 'W': // highlight, see-through on purpose
-        return qRgb(255, 255, 255);
-    case 'K': return qRgb(0, 0, 0);
-    case 'R': return qRgb(255, 0, 0);
-    case 'Y': return qRgb(255, 255, 0);
+        case '.': // background, see-through
+        case 'W': // highlight, see-through on purpose
+            return qRgb(255, 255, 255);
+        case 'K': return qRgb(0, 0, 0);
+        case 'R': return qRgb(255, 0, 0);
+        case 'Y': return qRgb(255, 255, 0);
     }
     throw std::invalid_argument(std::string("unknown colour letter '") + c + "'");
 }
 
 // Paints a grid onto the image with its top left corner at (x0, y0).
 // Spaces leave the pixel as it is, so a grid can be laid over another.
-void paintArt(QImage &image, const Art &art, int x0 = 0, int y0 = 0)
+void paintArt(QImage& image, const Art& art, int x0 = 0, int y0 = 0)
 {
     for (int y = 0; y < int(art.size()); ++y) {
         for (int x = 0; x < int(art[y].size()); ++x) {
             const char c = art[y][x];
-            if (c != ' ')
-                image.setPixel(x0 + x, y0 + y, artColour(c));
+            if (c != ' ') image.setPixel(x0 + x, y0 + y, artColour(c));
         }
     }
 }
 
-QImage imageFromArt(const Art &art)
+QImage imageFromArt(const Art& art)
 {
     QImage image(int(art.front().size()), int(art.size()), QImage::Format_RGB32);
     image.fill(keyWhite);
@@ -84,10 +83,7 @@ const Art mineArt = {
     "......K......",
 };
 
-QImage drawMine()
-{
-    return imageFromArt(mineArt);
-}
+QImage drawMine() { return imageFromArt(mineArt); }
 
 QImage drawFlag()
 {
@@ -145,7 +141,7 @@ const Art faceArt = {
 };
 
 // The features are laid over the plain face from row 4 down.
-QImage drawFace(const Art &features)
+QImage drawFace(const Art& features)
 {
     QImage image = imageFromArt(faceArt);
     paintArt(image, features, 0, 4);
@@ -218,14 +214,22 @@ QImage drawFaceWon()
 
 // Segments are named the usual way: a top, b upper right, c lower right,
 // d bottom, e lower left, f upper left, g middle.
-constexpr std::array<const char *, 10> litSegments = {
-    "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg",
+constexpr std::array<const char*, 10> litSegments = {
+    "abcdef",
+    "bc",
+    "abdeg",
+    "abcdg",
+    "bcfg",
+    "acdfg",
+    "acdefg",
+    "abc",
+    "abcdefg",
+    "abcdfg",
 };
 
 bool isLit(char segment, int digit)
 {
-    return digit >= 0 && digit <= 9
-        && std::string_view(litSegments[digit]).find(segment) != std::string_view::npos;
+    return digit >= 0 && digit <= 9 && std::string_view(litSegments[digit]).find(segment) != std::string_view::npos;
 }
 
 // One 13 x 23 cell of the red counter, each letter marking a pixel of that segment.
@@ -267,8 +271,7 @@ QImage drawDigitsRed()
         for (int y = 0; y < cellHeight; ++y) {
             for (int x = 0; x < cellWidth; ++x) {
                 const char segment = redCell[y][x];
-                if (segment == '.')
-                    continue;
+                if (segment == '.') continue;
                 const int px = cell * cellWidth + x;
                 if (isLit(segment, cell))
                     image.setPixel(px, y, qRgb(252, 2, 4));
@@ -323,13 +326,11 @@ QImage drawDigitsGreen()
         for (int y = 0; y < cellHeight; ++y) {
             for (int x = 0; x < cellWidth; ++x) {
                 const char c = greenCell[y][x];
-                if (c == '.')
-                    continue;
+                if (c == '.') continue;
                 const bool centreLine = c >= 'A' && c <= 'Z';
                 const char segment = centreLine ? char(c - 'A' + 'a') : c;
                 if (isLit(segment, digit))
-                    image.setPixel(digit * cellWidth + x, y,
-                                   centreLine ? qRgb(120, 255, 160) : qRgb(0, 230, 90));
+                    image.setPixel(digit * cellWidth + x, y, centreLine ? qRgb(120, 255, 160) : qRgb(0, 230, 90));
             }
         }
     }
@@ -355,7 +356,7 @@ QImage drawIcon(int size)
     p.setClipPath(tile);
     p.fillRect(QRectF(2, 2, 60, 60), QColor(0x80, 0x80, 0x80));
     p.setBrush(QColor(0xf8, 0xf8, 0xf8));
-    p.drawPolygon(QPolygonF({{2, 2}, {62, 2}, {56, 8}, {8, 8}, {8, 56}, {2, 62}}));
+    p.drawPolygon(QPolygonF({ { 2, 2 }, { 62, 2 }, { 56, 8 }, { 8, 8 }, { 8, 56 }, { 2, 62 } }));
     p.setClipping(false);
     p.fillRect(QRectF(8, 8, 48, 48), QColor(0xc0, 0xc0, 0xc0));
 
@@ -378,13 +379,13 @@ QImage drawIcon(int size)
     p.drawRect(QRectF(47, 12, 3, 16));
     p.drawRect(QRectF(42, 27, 13, 3));
     p.setBrush(QColor(0xe0, 0, 0));
-    p.drawPolygon(QPolygonF({{47.5, 12}, {47.5, 22}, {37, 17}}));
+    p.drawPolygon(QPolygonF({ { 47.5, 12 }, { 47.5, 22 }, { 37, 17 } }));
     return image;
 }
 
 // ---------------------------------------------------------------------------
 
-bool save(const QDir &dir, const QString &name, const QImage &image)
+bool save(const QDir& dir, const QString& name, const QImage& image)
 {
     const QString path = dir.filePath(name);
     if (!image.save(path, "PNG")) {
@@ -396,7 +397,7 @@ bool save(const QDir &dir, const QString &name, const QImage &image)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: draw_pictures <output folder>\n");
@@ -408,16 +409,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    bool ok = save(dir, "mine.png", drawMine())
-        && save(dir, "flag.png", drawFlag())
-        && save(dir, "nobomb.png", drawNoBomb())
-        && save(dir, "face_smile.png", drawFaceSmile())
-        && save(dir, "face_scared.png", drawFaceScared())
-        && save(dir, "face_dead.png", drawFaceDead())
-        && save(dir, "face_won.png", drawFaceWon())
-        && save(dir, "digits_red.png", drawDigitsRed())
+    bool ok = save(dir, "mine.png", drawMine()) && save(dir, "flag.png", drawFlag())
+        && save(dir, "nobomb.png", drawNoBomb()) && save(dir, "face_smile.png", drawFaceSmile())
+        && save(dir, "face_scared.png", drawFaceScared()) && save(dir, "face_dead.png", drawFaceDead())
+        && save(dir, "face_won.png", drawFaceWon()) && save(dir, "digits_red.png", drawDigitsRed())
         && save(dir, "digits_green.png", drawDigitsGreen());
-    for (int size : {48, 64, 128, 256})
+    for (int size : { 48, 64, 128, 256 })
         ok = ok && save(dir, QString("icon%1.png").arg(size), drawIcon(size));
     return ok ? 0 : 1;
 }

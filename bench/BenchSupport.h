@@ -16,8 +16,7 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-template <class Work>
-double secondsOf(Work&& work)
+template <class Work> double secondsOf(Work&& work)
 {
     const auto start = Clock::now();
     work();
@@ -37,7 +36,11 @@ inline double median(std::vector<double> values)
 // The times of one benchmark's work and of its baselines, one entry per iteration.
 class Timings {
 public:
-    explicit Timings(std::vector<std::string> baselines) : m_names(std::move(baselines)), m_baselines(m_names.size()) { }
+    explicit Timings(std::vector<std::string> baselines)
+        : m_names(std::move(baselines))
+        , m_baselines(m_names.size())
+    {
+    }
 
     // Records the work's time and makes it the iteration's time.
     void work(benchmark::State& state, double seconds)

@@ -10,7 +10,8 @@ inline void printPeakMemory()
     if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, status))
-            if (line[0] == 'V' && line[1] == 'm' && line[2] == 'H' && line[3] == 'W' && line[4] == 'M') std::fputs(line, stdout);
+            if (line[0] == 'V' && line[1] == 'm' && line[2] == 'H' && line[3] == 'W' && line[4] == 'M')
+                std::fputs(line, stdout);
         std::fclose(status);
     }
     std::fflush(stdout);

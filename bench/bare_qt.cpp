@@ -17,10 +17,13 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, [] {
-                printPeakMemory();
-                std::_Exit(0);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    printPeakMemory();
+                    std::_Exit(0);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

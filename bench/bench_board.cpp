@@ -25,10 +25,10 @@ constexpr int32_t kMines = 440; // about the Expert density
 class NoDialogs : public IDialogs {
 public:
     void MessageBox(const QString&, const QString&, Icon) override { }
-    QString InputBox(const QString&, const QString&) override { return { }; }
+    QString InputBox(const QString&, const QString&) override { return {}; }
     void MakeBeep(Beep) override { }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return { }; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return { }; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 // Lends the game's own pictures, as the main window does.
@@ -168,8 +168,14 @@ void BM_DrawAll(benchmark::State& state, State boardState)
     }
     timings.report(state);
 }
-BENCHMARK_CAPTURE(BM_DrawAll, covered, State::Covered)->Name("DrawAll/covered")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawAll, uncovered, State::Uncovered)->Name("DrawAll/uncovered")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawAll, covered, State::Covered)
+    ->Name("DrawAll/covered")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawAll, uncovered, State::Uncovered)
+    ->Name("DrawAll/uncovered")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawAll, lost, State::Lost)->Name("DrawAll/lost")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FloodFill(benchmark::State& state)
@@ -178,7 +184,8 @@ void BM_FloodFill(benchmark::State& state)
     clsBoard& board = world.board;
     const auto cover = [&] {
         for (int32_t y = 0; y <= board.Height; ++y)
-            for (int32_t x = 0; x <= board.Width; ++x) board.At(x, y).Selected = kFalse;
+            for (int32_t x = 0; x <= board.Width; ++x)
+                board.At(x, y).Selected = kFalse;
         benchmark::ClobberMemory();
     };
 
@@ -190,7 +197,8 @@ void BM_FloodFill(benchmark::State& state)
         cover();
         timings.baseline(0, bench::secondsOf([&] {
             for (int32_t y = 0; y <= board.Height; ++y)
-                for (int32_t x = 0; x <= board.Width; ++x) board.At(x, y).Selected = kTrue;
+                for (int32_t x = 0; x <= board.Width; ++x)
+                    board.At(x, y).Selected = kTrue;
         }));
     }
     timings.report(state);

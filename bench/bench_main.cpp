@@ -35,7 +35,8 @@ public:
     {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                for (const auto& [name, counter] : run.counters) m_values[run.run_name.function_name][name] = counter.value;
+                for (const auto& [name, counter] : run.counters)
+                    m_values[run.run_name.function_name][name] = counter.value;
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -47,12 +48,13 @@ public:
             if (bench == m_values.end() || !bench->second.contains(goal.counter)) continue;
             const double value = bench->second.at(goal.counter);
             std::printf("  %-62s %8.2f  (goal <= %g)  %s\n", goal.what, value, goal.limit,
-                        value <= goal.limit ? "met" : "NOT MET");
+                value <= goal.limit ? "met" : "NOT MET");
         }
         for (const char* state : { "DrawAll/covered", "DrawAll/lost" }) {
             const auto bench = m_values.find(state);
             if (bench == m_values.end() || !bench->second.contains("x_floor")) continue;
-            std::printf("  %-62s %8.2f\n", (std::string(state) + " / bare QPainter floor").c_str(), bench->second.at("x_floor"));
+            std::printf("  %-62s %8.2f\n", (std::string(state) + " / bare QPainter floor").c_str(),
+                bench->second.at("x_floor"));
         }
     }
 

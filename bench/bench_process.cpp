@@ -48,7 +48,8 @@ Launch launch(const char* program)
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("XDG_CONFIG_HOME=" + config.path().toStdString());
     std::vector<char*> envp;
-    for (std::string& text : env) envp.push_back(text.data());
+    for (std::string& text : env)
+        envp.push_back(text.data());
     envp.push_back(nullptr);
     std::string path = program;
     char* argv[] = { path.data(), nullptr };
@@ -79,7 +80,7 @@ Launch launch(const char* program)
     }
     posix_spawn_file_actions_destroy(&actions);
     std::ifstream output(outputPath);
-    result.peakMiB = printedPeakMiB(std::string(std::istreambuf_iterator<char>(output), { }));
+    result.peakMiB = printedPeakMiB(std::string(std::istreambuf_iterator<char>(output), {}));
     return result;
 }
 

@@ -28,7 +28,8 @@ void BM_PressRelease(benchmark::State& state)
     // A wall of mines down column 40: a press in the open left part floods 40 columns,
     // stops at a column of counts and leaves the right part covered, so the game goes on.
     for (int32_t x = 0; x <= board.Width; ++x)
-        for (int32_t y = 0; y <= board.Height; ++y) board.At(x, y) = Cell { .Mine = int16_t(x == 40 ? kTrue : kFalse) };
+        for (int32_t y = 0; y <= board.Height; ++y)
+            board.At(x, y) = Cell { .Mine = int16_t(x == 40 ? kTrue : kFalse) };
     board.RefreshValues();
     const double px = 5.5 * board.CellWidth;
     const double py = 20.5 * board.CellHeight;
@@ -38,7 +39,8 @@ void BM_PressRelease(benchmark::State& state)
 
     bench::Timings timings({ "fill" });
     for (auto _ : state) {
-        for (Cell& cell : const_cast<std::vector<Cell>&>(board.Cells())) cell.Selected = kFalse;
+        for (Cell& cell : const_cast<std::vector<Cell>&>(board.Cells()))
+            cell.Selected = kFalse;
         board.SelectedCellX = board.SelectedCellY = -1;
         program.Game.Started = kTrue;
         form.tmrCount().stop();

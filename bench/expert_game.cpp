@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
     if (heldX >= 0)
         for (int32_t y = 0; y <= board.Height; ++y)
             for (int32_t x = 0; x <= board.Width; ++x)
-                if ((x != heldX || y != heldY) && board.At(x, y).Mine == 0 && board.At(x, y).Selected == 0) click(1, x, y);
+                if ((x != heldX || y != heldY) && board.At(x, y).Mine == 0 && board.At(x, y).Selected == 0)
+                    click(1, x, y);
     for (int32_t y = 0; y <= board.Height && program.Game.Started != 0; ++y)
         for (int32_t x = 0; x <= board.Width && program.Game.Started != 0; ++x)
             if (board.At(x, y).Mine != 0 && board.At(x, y).Flag == 0) click(1, x, y);

@@ -15,7 +15,9 @@
 #include <utility>
 
 clsBoard::clsBoard(clsSettings& settings, IDialogs& dialogs, RandomSource& random)
-    : m_settings(settings), m_dialogs(dialogs), m_random(random)
+    : m_settings(settings)
+    , m_dialogs(dialogs)
+    , m_random(random)
 {
     AllocateBoard();
 }
@@ -60,7 +62,8 @@ int32_t clsBoard::AddMines()
     QStringList list;
     list.reserve(n);
     for (int32_t x = 0; x <= Width; ++x)
-        for (int32_t y = 0; y <= Height; ++y) list.append(QString::number(x) + u',' + QString::number(y));
+        for (int32_t y = 0; y <= Height; ++y)
+            list.append(QString::number(x) + u',' + QString::number(y));
 
     m_random.reseedFromClock();
     const int32_t passes = TextRules::RoundToInt32(m_random.next() * 20);
@@ -135,7 +138,8 @@ void clsBoard::ClickCells(int32_t x, int32_t y, int16_t w, int16_t h)
     const int32_t lastX = x + w;
     const int32_t lastY = y + h;
     for (int32_t j = x; j <= lastX; ++j)
-        for (int32_t i = y; i <= lastY; ++i) ClickCell(j, i);
+        for (int32_t i = y; i <= lastY; ++i)
+            ClickCell(j, i);
 }
 
 void clsBoard::FloodFill(int32_t x, int32_t y)
@@ -161,8 +165,10 @@ void clsBoard::FloodFill(int32_t x, int32_t y)
         Cell* line = &At(0, row);
         int32_t left = i, right = i;
         line[i].Selected = kTrue;
-        while (left > 0 && open(line[left - 1])) line[--left].Selected = kTrue;
-        while (right < Width && open(line[right + 1])) line[++right].Selected = kTrue;
+        while (left > 0 && open(line[left - 1]))
+            line[--left].Selected = kTrue;
+        while (right < Width && open(line[right + 1]))
+            line[++right].Selected = kTrue;
         spans.push_back({ left, right, row, fromY, fromLeft, fromRight });
         return right;
     };
@@ -180,7 +186,8 @@ void clsBoard::FloodFill(int32_t x, int32_t y)
             const int32_t doneRight = row == s.fromY ? s.fromRight + 1 : 0;
             const auto done = [&](int32_t i) { return i >= doneLeft && i <= doneRight; };
             if (s.left > 0 && !done(s.left - 1) && next[s.left - 1].Value != 0) next[s.left - 1].Selected = kTrue;
-            if (s.right < Width && !done(s.right + 1) && next[s.right + 1].Value != 0) next[s.right + 1].Selected = kTrue;
+            if (s.right < Width && !done(s.right + 1) && next[s.right + 1].Value != 0)
+                next[s.right + 1].Selected = kTrue;
             for (int32_t i = s.left; i <= s.right; ++i) {
                 if (done(i))
                     i = doneRight;
@@ -215,8 +222,8 @@ bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
     game.Cells = m_cells;
     QString why;
     if (SavedGame::WriteFile(sFile, game, why)) return true;
-    m_dialogs.MessageBox(QStringLiteral("The game could not be saved to \"") + sFile + QStringLiteral("\".\n\n") + why, QStringLiteral("Error"),
-                         IDialogs::Icon::Error);
+    m_dialogs.MessageBox(QStringLiteral("The game could not be saved to \"") + sFile + QStringLiteral("\".\n\n") + why,
+        QStringLiteral("Error"), IDialogs::Icon::Error);
     return false;
 }
 
@@ -225,8 +232,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     SavedGame game;
     QString why;
     if (!SavedGame::ReadFile(sFile, game, why)) {
-        m_dialogs.MessageBox(QStringLiteral("The game could not be opened from \"") + sFile + QStringLiteral("\".\n\n") + why,
-                             QStringLiteral("Error"), IDialogs::Icon::Error);
+        m_dialogs.MessageBox(
+            QStringLiteral("The game could not be opened from \"") + sFile + QStringLiteral("\".\n\n") + why,
+            QStringLiteral("Error"), IDialogs::Icon::Error);
         return false;
     }
     Width = game.Width;

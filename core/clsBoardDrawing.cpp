@@ -13,9 +13,9 @@ constexpr int32_t kGrey = 0x7F7F7F;
 // The text of a count; the counts a board can have are made once, not at every cell drawn.
 QString countText(int32_t value)
 {
-    static const QString counts[] = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8") };
+    static const QString counts[]
+        = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8") };
     return value >= 0 && value <= 8 ? counts[value] : QString::number(value);
 }
 } // namespace

@@ -11,7 +11,10 @@
 #include "modGlobal.h"
 
 clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
-    : m_board(board), m_settings(settings), m_highscores(highscores), m_dialogs(dialogs)
+    : m_board(board)
+    , m_settings(settings)
+    , m_highscores(highscores)
+    , m_dialogs(dialogs)
 {
 }
 
@@ -22,7 +25,7 @@ int32_t clsGame::ChooseCustom()
     if (!m_customDialogs) return 1;
     auto dialog = m_customDialogs();
     dialog->SetTexts(QString::number(m_settings.CustomWidth()), QString::number(m_settings.CustomHeight()),
-                     QString::number(m_settings.CustomMines()));
+        QString::number(m_settings.CustomMines()));
     if (dialog->WaitForAnswer() != QStringLiteral("OK")) return 1;
     // Read by the leading-number rule; beyond the 32-bit range a number is bounded to it.
     const auto number = [](const QString& text) { return TextRules::RoundToInt32(TextRules::ReadNumber(text)); };
@@ -43,7 +46,8 @@ void clsGame::NewGame()
             const int64_t mines = m_settings.CustomMines();
             const int64_t cells = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
             if (double(mines) > double(cells) * 0.9) {
-                const int64_t again = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
+                const int64_t again
+                    = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
                 m_settings.SetCustomMines(TextRules::RoundToInt32(double(again) * 0.9));
             }
             if (m_settings.CustomWidth() > 50) m_settings.SetCustomWidth(50);

@@ -89,7 +89,8 @@ std::optional<QRgb> PictureSurface::solidPixel(int32_t color)
     if (!(value & 0x80000000u)) return 0xFF000000u | ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
     const QRgba64 wide = ToQColor(color).rgba64();
     const auto eightBit = [](quint16 channel) { return channel % 257 == 0; };
-    if (wide.alpha() != 0xFFFF || !eightBit(wide.red()) || !eightBit(wide.green()) || !eightBit(wide.blue())) return std::nullopt;
+    if (wide.alpha() != 0xFFFF || !eightBit(wide.red()) || !eightBit(wide.green()) || !eightBit(wide.blue()))
+        return std::nullopt;
     return qRgb(wide.red() / 257, wide.green() / 257, wide.blue() / 257);
 }
 
@@ -225,15 +226,18 @@ void PictureSurface::FillBox(int x1, int y1, int x2, int y2, int32_t color)
 void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
 {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
-    const QRect sides[] = { QRect(box.left(), box.top(), box.width(), 1), QRect(box.left(), box.bottom(), box.width(), 1),
-                            QRect(box.left(), box.top(), 1, box.height()), QRect(box.right(), box.top(), 1, box.height()) };
+    const QRect sides[]
+        = { QRect(box.left(), box.top(), box.width(), 1), QRect(box.left(), box.bottom(), box.width(), 1),
+              QRect(box.left(), box.top(), 1, box.height()), QRect(box.right(), box.top(), 1, box.height()) };
     const auto pixel = direct() ? solidPixel(color) : std::nullopt;
     if (pixel && box.width() > 0 && box.height() > 0) {
-        for (const QRect& side : sides) fillPixels(side, *pixel);
+        for (const QRect& side : sides)
+            fillPixels(side, *pixel);
     } else {
         const QColor c = ToQColor(color);
         QPainter& p = painter();
-        for (const QRect& side : sides) p.fillRect(side, c);
+        for (const QRect& side : sides)
+            p.fillRect(side, c);
     }
     changed();
 }
@@ -261,7 +265,8 @@ double PictureSurface::TextWidth(const QString& text) const
 double PictureSurface::TextHeight(const QString&) const { return metrics().height(); }
 
 // A number printed by QPainter at (x, y) on a picture filled with the back colour.
-QImage PictureSurface::numberImage(const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const
+QImage PictureSurface::numberImage(
+    const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMeter96);
@@ -290,7 +295,7 @@ bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb 
         const QFontMetricsF& m = metrics();
         const int pad = qCeil(m.height()) + 4;
         const QImage image = numberImage(text, pad + key.fractionX, pad + key.fractionY, scratchPen, scratchBack,
-                                         qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
+            qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
         return std::pair { image, pad };
     };
 
@@ -298,10 +303,11 @@ bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb 
     if (printed == m_printed.end()) {
         // Where any ink can fall: light on dark and dark on light show every touched pixel.
         const auto [light, pad] = scratch(qRgb(255, 255, 255), qRgb(0, 0, 0));
-        QRect box = changedBox(light, qRgb(0, 0, 0)) | changedBox(scratch(qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
+        QRect box = changedBox(light, qRgb(0, 0, 0))
+            | changedBox(scratch(qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
         if (!box.isEmpty()) box = box.adjusted(-1, -1, 1, 1).translated(-pad, -pad);
         if (m_printed.size() > 1024) m_printed.clear();
-        printed = m_printed.insert(key, PrintedNumber { box, { } });
+        printed = m_printed.insert(key, PrintedNumber { box, {} });
     }
     if (printed->box.isEmpty()) return true; // no ink at all: QPainter would change no pixel
 
@@ -313,8 +319,8 @@ bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb 
         if (std::any_of(line, line + target.width(), [back](QRgb p) { return p != back; })) return false;
     }
 
-    auto print = std::find_if(printed->prints.begin(), printed->prints.end(),
-                              [&](const Print& p) { return p.pen == pen && p.back == back; });
+    auto print = std::find_if(
+        printed->prints.begin(), printed->prints.end(), [&](const Print& p) { return p.pen == pen && p.back == back; });
     if (print == printed->prints.end()) {
         const auto [image, pad] = scratch(pen, back);
         printed->prints.push_back(Print { pen, back, image.copy(printed->box.translated(pad, pad)) });

@@ -86,7 +86,10 @@ private:
         QRect box; // relative to the whole pixel the baseline starts in; empty when there is no ink
         std::vector<Print> prints;
     };
-    friend size_t qHash(const PrintKey& key, size_t seed) { return qHashMulti(seed, key.number, key.fractionX, key.fractionY); }
+    friend size_t qHash(const PrintKey& key, size_t seed)
+    {
+        return qHashMulti(seed, key.number, key.fractionX, key.fractionY);
+    }
 
     QPainter& painter();
     void endPainting();

@@ -17,7 +17,10 @@ constexpr qint64 maxValueSize = 16 * 1024 * 1024;
 
 } // namespace
 
-Registry::Registry(const QString& rootFolder) : m_root(rootFolder) { }
+Registry::Registry(const QString& rootFolder)
+    : m_root(rootFolder)
+{
+}
 
 QString Registry::DefaultRootFolder()
 {
@@ -27,7 +30,8 @@ QString Registry::DefaultRootFolder()
 QString Registry::keyFolder(const QString& subKey) const
 {
     QString path = m_root;
-    for (const QString& level : subKey.split(u'\\', Qt::SkipEmptyParts)) path += u'/' + level;
+    for (const QString& level : subKey.split(u'\\', Qt::SkipEmptyParts))
+        path += u'/' + level;
     return path;
 }
 

@@ -1,37 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace TextRules {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-// Walks the text left to right, skipping blanks wherever they stand.
-class Scanner {
-public:
-    explicit Scanner(QStringView text) : m_text(text) { }
-    QChar peek()
-    {
-        while (m_pos < m_text.size() && isBlank(m_text[m_pos])) ++m_pos;
-        return m_pos < m_text.size() ? m_text[m_pos] : QChar();
-    }
-    void take() { ++m_pos; }
-    qsizetype pos() const { return m_pos; }
-    void rewind(qsizetype pos) { m_pos = pos; }
+    // Walks the text left to right, skipping blanks wherever they stand.
+    class Scanner {
+    public:
+        explicit Scanner(QStringView text)
+            : m_text(text)
+        {
+        }
+        QChar peek()
+        {
+            while (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+                ++m_pos;
+            return m_pos < m_text.size() ? m_text[m_pos] : QChar();
+        }
+        void take() { ++m_pos; }
+        qsizetype pos() const { return m_pos; }
+        void rewind(qsizetype pos) { m_pos = pos; }
 
-private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
-};
+    private:
+        QStringView m_text;
+        qsizetype m_pos = 0;
+    };
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
@@ -114,8 +118,7 @@ std::optional<int32_t> ParseWholeInt32(QStringView text)
         if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
     }
     if (negative) value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return int32_t(value);
 }
 

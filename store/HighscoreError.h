@@ -8,7 +8,9 @@
 class HighscoreError : public std::runtime_error {
 public:
     HighscoreError(int code, const QString& message)
-        : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
+        : std::runtime_error(message.toStdString())
+        , m_code(code)
+        , m_message(message)
     {
     }
     int Code() const { return m_code; }

@@ -40,7 +40,8 @@ QByteArray SavedGame::Encode() const
     qToLittleEndian<qint32>(GameType, out + 12);
     qToLittleEndian<qint32>(Seconds, out + 16);
     qToLittleEndian<qint16>(Started, out + 20);
-    for (size_t i = 0; i < Cells.size(); ++i) putCell(out + HeaderSize + i * CellSize, Cells[i]);
+    for (size_t i = 0; i < Cells.size(); ++i)
+        putCell(out + HeaderSize + i * CellSize, Cells[i]);
     return bytes;
 }
 
@@ -81,7 +82,8 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
         return false;
     }
     read.Cells.resize(size_t(cells));
-    for (qint64 i = 0; i < cells; ++i) read.Cells[size_t(i)] = getCell(in + HeaderSize + i * CellSize);
+    for (qint64 i = 0; i < cells; ++i)
+        read.Cells[size_t(i)] = getCell(in + HeaderSize + i * CellSize);
     game = std::move(read);
     return true;
 }
@@ -105,7 +107,8 @@ bool SavedGame::ReadFile(const QString& path, SavedGame& game, QString& why)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        why = QFileInfo::exists(path) ? QStringLiteral("It is not a file.") : QStringLiteral("The file does not exist.");
+        why = QFileInfo::exists(path) ? QStringLiteral("It is not a file.")
+                                      : QStringLiteral("The file does not exist.");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

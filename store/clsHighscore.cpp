@@ -18,7 +18,8 @@ std::array<char16_t, 14> fitName(const QString& name)
     std::array<char16_t, 14> units;
     units.fill(u' ');
     const qsizetype n = qMin<qsizetype>(name.size(), 14);
-    for (qsizetype i = 0; i < n; ++i) units[i] = name[i].unicode();
+    for (qsizetype i = 0; i < n; ++i)
+        units[i] = name[i].unicode();
     if (name.size() > 14 && QChar::isHighSurrogate(units[13])) units[13] = u' ';
     return units;
 }
@@ -27,19 +28,24 @@ std::array<char16_t, 14> fitName(const QString& name)
 
 void HighscoreItem::Encode(char* out) const
 {
-    for (size_t i = 0; i < Navn.size(); ++i) qToLittleEndian<quint16>(Navn[i], out + 2 * i);
+    for (size_t i = 0; i < Navn.size(); ++i)
+        qToLittleEndian<quint16>(Navn[i], out + 2 * i);
     qToLittleEndian<qint32>(Points, out + 28);
 }
 
 HighscoreItem HighscoreItem::Decode(const char* in)
 {
     HighscoreItem item;
-    for (size_t i = 0; i < item.Navn.size(); ++i) item.Navn[i] = qFromLittleEndian<quint16>(in + 2 * i);
+    for (size_t i = 0; i < item.Navn.size(); ++i)
+        item.Navn[i] = qFromLittleEndian<quint16>(in + 2 * i);
     item.Points = qFromLittleEndian<qint32>(in + 28);
     return item;
 }
 
-clsHighscore::clsHighscore(Registry& registry) : m_registry(registry) { }
+clsHighscore::clsHighscore(Registry& registry)
+    : m_registry(registry)
+{
+}
 
 clsHighscore::~clsHighscore() { SaveHighscore(); }
 
@@ -56,7 +62,8 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
     n = qMin(n, maxItems);
     m_items.assign(size_t(n), HighscoreItem {});
     ReadBinaryValue(key, QStringLiteral("Data"));
-    m_keepStored = m_registry.isUnreadable(key, QStringLiteral("Count")) || m_registry.isUnreadable(key, QStringLiteral("Data"));
+    m_keepStored
+        = m_registry.isUnreadable(key, QStringLiteral("Count")) || m_registry.isUnreadable(key, QStringLiteral("Data"));
 }
 
 void clsHighscore::CloseList()
@@ -95,7 +102,8 @@ void clsHighscore::NewEntry(const QString& navn, int32_t points)
     requireOpen();
     const int32_t i = IsHighscore(points);
     if (i == -1) return;
-    for (int32_t j = ListCount(); j >= i + 1; --j) m_items[size_t(j - 1)] = m_items[size_t(j - 2)];
+    for (int32_t j = ListCount(); j >= i + 1; --j)
+        m_items[size_t(j - 1)] = m_items[size_t(j - 2)];
     m_items[size_t(i - 1)] = HighscoreItem { fitName(navn), points };
 }
 
@@ -125,8 +133,10 @@ QString clsHighscore::Navn(int32_t index) const
     // Only blanks are trimmed: the zero units of an empty place stay.
     qsizetype first = 0;
     qsizetype last = name.size();
-    while (first < last && name[first] == u' ') ++first;
-    while (last > first && name[last - 1] == u' ') --last;
+    while (first < last && name[first] == u' ')
+        ++first;
+    while (last > first && name[last - 1] == u' ')
+        --last;
     return name.mid(first, last - first);
 }
 
@@ -165,6 +175,7 @@ void clsHighscore::ReadBinaryValue(const QString& subKey, const QString& valueNa
 void clsHighscore::WriteBinaryValue(const QString& subKey, const QString& valueName)
 {
     QByteArray data(qsizetype(m_items.size()) * HighscoreItem::ByteSize, '\0');
-    for (size_t i = 0; i < m_items.size(); ++i) m_items[i].Encode(data.data() + i * HighscoreItem::ByteSize);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_items[i].Encode(data.data() + i * HighscoreItem::ByteSize);
     m_registry.setValue(subKey, valueName, Registry::Type::Binary, data);
 }

@@ -3,7 +3,10 @@
 
 #include "Dialogs.h"
 
-clsOpenSave::clsOpenSave(IDialogs& dialogs) : m_dialogs(dialogs) { }
+clsOpenSave::clsOpenSave(IDialogs& dialogs)
+    : m_dialogs(dialogs)
+{
+}
 
 QString clsOpenSave::typeName() const { return Filter.section(QChar(0), 0, 0); }
 QString clsOpenSave::pattern() const { return Filter.section(QChar(0), 1, 1); }
@@ -14,6 +17,12 @@ void clsOpenSave::takeAnswer(const QString& path)
     File = trimmed.size() <= MaxFile - 1 ? trimmed : QString();
 }
 
-void clsOpenSave::OpenFile(const QString& caption) { takeAnswer(m_dialogs.OpenFileName(caption, typeName(), pattern())); }
+void clsOpenSave::OpenFile(const QString& caption)
+{
+    takeAnswer(m_dialogs.OpenFileName(caption, typeName(), pattern()));
+}
 
-void clsOpenSave::SaveFile(const QString& caption) { takeAnswer(m_dialogs.SaveFileName(caption, typeName(), pattern())); }
+void clsOpenSave::SaveFile(const QString& caption)
+{
+    takeAnswer(m_dialogs.SaveFileName(caption, typeName(), pattern()));
+}

@@ -18,7 +18,8 @@ QString twoDecimals(double value)
 {
     const double rounded = TextRules::RoundHalfEven(value * 100.0) / 100.0;
     QString text = QString::number(rounded, 'f', 2);
-    while (text.endsWith(u'0')) text.chop(1);
+    while (text.endsWith(u'0'))
+        text.chop(1);
     if (text.endsWith(u'.')) text.chop(1);
     if (text == QStringLiteral("-0")) text = QStringLiteral("0");
     // QLocale() is the user's locale unless the program sets another.
@@ -27,7 +28,10 @@ QString twoDecimals(double value)
 
 } // namespace
 
-clsSettings::clsSettings(SettingsStore& store) : m_store(store) { }
+clsSettings::clsSettings(SettingsStore& store)
+    : m_store(store)
+{
+}
 
 int32_t clsSettings::readNumber(const char* section, const char* key, int32_t fallback) const
 {
@@ -42,8 +46,8 @@ void clsSettings::writeNumber(const char* section, const char* key, int32_t valu
     m_lastWriteOk = m_store.write(QLatin1String(section), QLatin1String(key), QString::number(value));
 }
 
-#define BH_NUMBER_PROPERTY(Name, Section, Default)                                                          \
-    int32_t clsSettings::Name() const { return readNumber(Section, #Name, Default); }                       \
+#define BH_NUMBER_PROPERTY(Name, Section, Default)                                                                     \
+    int32_t clsSettings::Name() const { return readNumber(Section, #Name, Default); }                                  \
     void clsSettings::Set##Name(int32_t value) { writeNumber(Section, #Name, value); }
 
 BH_NUMBER_PROPERTY(GameType, kGlobal, 0)
@@ -75,8 +79,8 @@ int16_t clsSettings::Sound() const
 
 void clsSettings::SetSound(int16_t value)
 {
-    m_lastWriteOk = m_store.write(QLatin1String(kGlobal), QStringLiteral("Sound"),
-                                  value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+    m_lastWriteOk = m_store.write(
+        QLatin1String(kGlobal), QStringLiteral("Sound"), value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void clsSettings::RefreshValues()

@@ -21,12 +21,14 @@ int16_t buttonCode(Qt::MouseButton button)
 int16_t buttonsHeld(Qt::MouseButtons buttons)
 {
     return int16_t((buttons & Qt::LeftButton ? 1 : 0) + (buttons & Qt::RightButton ? 2 : 0)
-                   + (buttons & Qt::MiddleButton ? 4 : 0));
+        + (buttons & Qt::MiddleButton ? 4 : 0));
 }
 
 } // namespace
 
-BoardWidget::BoardWidget(PictureSurface& surface, QWidget* parent) : QWidget(parent), m_surface(surface)
+BoardWidget::BoardWidget(PictureSurface& surface, QWidget* parent)
+    : QWidget(parent)
+    , m_surface(surface)
 {
     setObjectName(QStringLiteral("picBoard"));
     setFocusPolicy(Qt::StrongFocus);

@@ -14,10 +14,7 @@ namespace {
 
 constexpr int twipsPerPixel = 15;
 
-int toPixels(int twips)
-{
-    return qRound(twips / double(twipsPerPixel));
-}
+int toPixels(int twips) { return qRound(twips / double(twipsPerPixel)); }
 
 } // namespace
 
@@ -92,8 +89,8 @@ void Number::drawPicture(const QString& text)
         if (left >= width) break;
         const int index = (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 10;
         const Letter& letter = m_letters[size_t(index)];
-        const QRect source(toPixels(letter.SrcLeft), toPixels(letter.SrcTop), toPixels(letter.Width),
-            toPixels(letter.Height));
+        const QRect source(
+            toPixels(letter.SrcLeft), toPixels(letter.SrcTop), toPixels(letter.Width), toPixels(letter.Height));
         // A letter the strip does not hold whole (the green strip has no empty position)
         // stays an empty black place.
         if (m_strip.rect().contains(source)) {
@@ -128,10 +125,7 @@ void Number::drawPicture(const QString& text)
     m_pictureWidth = width;
 }
 
-int Number::controlHeightPixels() const
-{
-    return toPixels(m_controlHeight);
-}
+int Number::controlHeightPixels() const { return toPixels(m_controlHeight); }
 
 void Number::paintEvent(QPaintEvent*)
 {

@@ -78,7 +78,7 @@ void QtDialogs::MakeBeep(Beep kind)
         const bool error = kind == Beep::Error;
         // ca_context_play only starts the sound; it does not wait for it to end.
         const int result = ca_context_play(m_sound, 0, CA_PROP_EVENT_ID, error ? "dialog-error" : "dialog-information",
-                                           CA_PROP_EVENT_DESCRIPTION, error ? "Error" : "Information", nullptr);
+            CA_PROP_EVENT_DESCRIPTION, error ? "Error" : "Information", nullptr);
         if (result == CA_SUCCESS) return;
     }
     QApplication::beep();
@@ -93,7 +93,7 @@ QString QtDialogs::OpenFileName(const QString& caption, const QString& typeName,
 QString QtDialogs::SaveFileName(const QString& caption, const QString& typeName, const QString& pattern)
 {
     // The game overwrites a chosen file without asking.
-    const QString path = QFileDialog::getSaveFileName(m_owner, caption, startFolder(), fileFilter(typeName, pattern),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(
+        m_owner, caption, startFolder(), fileFilter(typeName, pattern), nullptr, QFileDialog::DontConfirmOverwrite);
     return path.trimmed();
 }

@@ -39,8 +39,7 @@ void watchForQuit()
     });
 }
 
-template<typename W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+template <typename W> W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* widget = new W(parent);
     widget->setObjectName(QLatin1String(name));
@@ -51,8 +50,9 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
 } // namespace
 
 frmCustom::frmCustom()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmCustom"));
     setWindowTitle(QStringLiteral("Custom Field"));
@@ -106,15 +106,13 @@ frmCustom::~frmCustom()
     if (m_loop) m_loop->quit();
 }
 
-std::unique_ptr<ICustomFieldDialog> frmCustom::Create()
-{
-    return std::make_unique<frmCustom>();
-}
+std::unique_ptr<ICustomFieldDialog> frmCustom::Create() { return std::make_unique<frmCustom>(); }
 
 void frmCustom::EndAllWaits()
 {
     // Innermost first, the order in which the waits come back.
-    while (!waiting().isEmpty()) waiting().last()->answer(cancelTag);
+    while (!waiting().isEmpty())
+        waiting().last()->answer(cancelTag);
 }
 
 void frmCustom::SetTexts(const QString& width, const QString& height, const QString& mines)

@@ -12,8 +12,7 @@
 #include <QTabBar>
 
 frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_lists(lists)
 {
     setWindowTitle(QStringLiteral("Best Players"));
@@ -67,9 +66,9 @@ void frmHighscore::RefreshScores()
     try {
         for (int32_t i = 1; i <= list->ListCount(); ++i) {
             // Only the tenth place is one digit wider than the places above it.
-            QString line = QString::number(i) + QStringLiteral(".") + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   "))
-                + modGlobal::PadNumber(3, list->Points(i)) + QStringLiteral(" second(s) ") + QStringLiteral("\t")
-                + list->Navn(i);
+            QString line = QString::number(i) + QStringLiteral(".")
+                + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   ")) + modGlobal::PadNumber(3, list->Points(i))
+                + QStringLiteral(" second(s) ") + QStringLiteral("\t") + list->Navn(i);
             // A list box line ends at its first zero unit: the name of an empty place shows empty.
             const qsizetype end = line.indexOf(QChar(0));
             if (end >= 0) line.truncate(end);

@@ -29,20 +29,22 @@ int32_t cellUnder(double pixel, int32_t cellSize)
 {
     if (cellSize <= 0) return -1;
     const double cell = std::floor(pixel / cellSize);
-    return int32_t(std::clamp(cell, double(std::numeric_limits<int32_t>::min()),
-                              double(std::numeric_limits<int32_t>::max())));
+    return int32_t(
+        std::clamp(cell, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 int16_t toInt16(int32_t value)
 {
-    return int16_t(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    return int16_t(
+        std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // A picture enlarged without smoothing to whole device pixels, for a sharp face at any scale.
 QIcon crispIcon(const QImage& image, qreal dpr)
 {
     const int factor = qMax(1, qCeil(dpr));
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QPixmap pixmap
+        = QPixmap::fromImage(image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(factor);
     return QIcon(pixmap);
 }
@@ -53,8 +55,9 @@ frmMain::frmMain(GameWorld world, QWidget* parent)
     : QMainWindow(parent)
     , m_world(world)
     , m_surface(this)
-    , m_faces { QImage(QStringLiteral(":/pictures/face_smile.png")), QImage(QStringLiteral(":/pictures/face_scared.png")),
-                QImage(QStringLiteral(":/pictures/face_dead.png")), QImage(QStringLiteral(":/pictures/face_won.png")) }
+    , m_faces { QImage(QStringLiteral(":/pictures/face_smile.png")),
+        QImage(QStringLiteral(":/pictures/face_scared.png")), QImage(QStringLiteral(":/pictures/face_dead.png")),
+        QImage(QStringLiteral(":/pictures/face_won.png")) }
     , m_picMine(QStringLiteral(":/pictures/mine.png"))
     , m_picFlag(QStringLiteral(":/pictures/flag.png"))
     , m_picNoBomb(QStringLiteral(":/pictures/nobomb.png"))
@@ -63,7 +66,7 @@ frmMain::frmMain(GameWorld world, QWidget* parent)
     setWindowTitle(QStringLiteral("Brackenholt"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildMenus();
     buildControls();
     // The window always takes the size of its contents: the board drives it.
@@ -91,12 +94,11 @@ void frmMain::buildMenus()
     item(mnuGame, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmMain::mnuSave_Click);
     mnuGame->addSeparator();
     const std::array<std::pair<QString, Qt::Key>, 4> types { { { QStringLiteral("Beginner"), Qt::Key_B },
-                                                                { QStringLiteral("Intermediate"), Qt::Key_I },
-                                                                { QStringLiteral("Expert"), Qt::Key_E },
-                                                                { QStringLiteral("Custom ..."), Qt::Key_C } } };
+        { QStringLiteral("Intermediate"), Qt::Key_I }, { QStringLiteral("Expert"), Qt::Key_E },
+        { QStringLiteral("Custom ..."), Qt::Key_C } } };
     for (int i = 0; i < int(types.size()); ++i) {
         QAction* action = item(mnuGame, types[size_t(i)].first, QKeySequence(Qt::CTRL | types[size_t(i)].second),
-                               [this, i] { mnuGameType_Click(i); });
+            [this, i] { mnuGameType_Click(i); });
         action->setCheckable(true);
         m_mnuGameType.push_back(action);
     }
@@ -110,17 +112,17 @@ void frmMain::buildMenus()
     QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     QMenu* mnuCellSize = mnuOptions->addMenu(QStringLiteral("Cell size"));
     const std::array<std::pair<QString, Qt::Key>, 3> sizes { { { QStringLiteral("Normal"), Qt::Key_F3 },
-                                                                { QStringLiteral("Large"), Qt::Key_F4 },
-                                                                { QStringLiteral("Extra large"), Qt::Key_F5 } } };
+        { QStringLiteral("Large"), Qt::Key_F4 }, { QStringLiteral("Extra large"), Qt::Key_F5 } } };
     for (int i = 0; i < int(sizes.size()); ++i) {
-        QAction* action = item(mnuCellSize, sizes[size_t(i)].first, sizes[size_t(i)].second, [this, i] { mnuSize_Click(i); });
+        QAction* action
+            = item(mnuCellSize, sizes[size_t(i)].first, sizes[size_t(i)].second, [this, i] { mnuSize_Click(i); });
         action->setCheckable(true);
         m_mnuSize.push_back(action);
     }
     QMenu* mnuClockFont = mnuOptions->addMenu(QStringLiteral("Clock font"));
     for (int i = 0; i < 2; ++i) {
         QAction* action = item(mnuClockFont, i == 0 ? QStringLiteral("Red") : QStringLiteral("Green"), QKeySequence(),
-                               [this, i] { mnuFont_Click(i); });
+            [this, i] { mnuFont_Click(i); });
         action->setCheckable(true);
         m_mnuFont.push_back(action);
     }
@@ -236,7 +238,8 @@ void frmMain::RefreshValues()
 
 void frmMain::selectInArray(const std::vector<QAction*>& items, int32_t index)
 {
-    for (QAction* action : items) action->setChecked(false);
+    for (QAction* action : items)
+        action->setChecked(false);
     if (index >= 0 && index < int32_t(items.size())) items[size_t(index)]->setChecked(true);
 }
 
@@ -262,7 +265,8 @@ void frmMain::ArrangeWindow()
     centralWidget()->setFixedSize(boardWidth + 2 * m_picBoard->x(), m_picBoard->y() + boardHeight + m_picMenu->y());
     const double menuWidth = m_picMenu->width();
     const double menuHeight = m_picMenu->height();
-    m_cmdGame->move(qRound(menuWidth / 2 - m_cmdGame->width() / 2.0 - 1), qRound(menuHeight / 2 - m_cmdGame->height() / 2.0 - 2));
+    m_cmdGame->move(
+        qRound(menuWidth / 2 - m_cmdGame->width() / 2.0 - 1), qRound(menuHeight / 2 - m_cmdGame->height() / 2.0 - 2));
     const int counterTop = qRound(menuHeight / 2 - m_numMines->height() / 2.0 - 2);
     const int counterWidth = m_world.Settings.FontType() == 0 ? 44 : 47;
     m_numMines->setGeometry(m_numMines->x(), counterTop, counterWidth, m_numMines->height());
@@ -353,8 +357,9 @@ void frmMain::mnuSound_Click()
 
 void frmMain::mnuAbout_Click()
 {
-    m_world.Dialogs.MessageBox(QStringLiteral("This game was made by the Brackenholt developers (see the README for how to reach us)"),
-                               QStringLiteral("About"), IDialogs::Icon::Information);
+    m_world.Dialogs.MessageBox(
+        QStringLiteral("This game was made by the Brackenholt developers (see the README for how to reach us)"),
+        QStringLiteral("About"), IDialogs::Icon::Information);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

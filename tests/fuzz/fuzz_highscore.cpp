@@ -94,8 +94,10 @@ void lay(const Input& in)
     FUZZ_CHECK(made);
     for (const char* name : { "Count.REG_SZ", "Count.REG_BINARY", "Data.REG_SZ", "Data.REG_BINARY" })
         QFile::remove(keyFolder() + u'/' + QLatin1String(name));
-    if (!in.noCount) writeFile(in.countBinary ? QStringLiteral("Count.REG_BINARY") : QStringLiteral("Count.REG_SZ"), in.count);
-    if (!in.noData) writeFile(in.dataString ? QStringLiteral("Data.REG_SZ") : QStringLiteral("Data.REG_BINARY"), in.data);
+    if (!in.noCount)
+        writeFile(in.countBinary ? QStringLiteral("Count.REG_BINARY") : QStringLiteral("Count.REG_SZ"), in.count);
+    if (!in.noData)
+        writeFile(in.dataString ? QStringLiteral("Data.REG_SZ") : QStringLiteral("Data.REG_BINARY"), in.data);
 }
 
 template <typename Call> void expectError(int code, Call call)
@@ -112,14 +114,16 @@ template <typename Call> void expectError(int code, Call call)
 std::vector<int32_t> pointsOf(const clsHighscore& list)
 {
     std::vector<int32_t> points;
-    for (int32_t i = 1; i <= list.ListCount(); ++i) points.push_back(list.Points(i));
+    for (int32_t i = 1; i <= list.ListCount(); ++i)
+        points.push_back(list.Points(i));
     return points;
 }
 
 QStringList namesOf(const clsHighscore& list)
 {
     QStringList names;
-    for (int32_t i = 1; i <= std::min(list.ListCount(), kNamesChecked); ++i) names.append(list.Navn(i));
+    for (int32_t i = 1; i <= std::min(list.ListCount(), kNamesChecked); ++i)
+        names.append(list.Navn(i));
     return names;
 }
 
@@ -128,7 +132,8 @@ QString nameFrom(const QByteArray& bytes, qsizetype from, qsizetype units)
 {
     const qsizetype n = std::max<qsizetype>(0, std::min(units, (bytes.size() - from) / 2));
     QString name(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i) name[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i));
+    for (qsizetype i = 0; i < n; ++i)
+        name[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i));
     return name;
 }
 
@@ -158,13 +163,15 @@ void enter(clsHighscore& list, const QString& name, int32_t points)
     FUZZ_CHECK(place == -1 || (place >= 1 && place <= count));
     std::set<int32_t> watched;
     const auto watch = [&](int32_t from, int32_t to) {
-        for (int32_t i = std::max(from, 1); i <= std::min(to, count); ++i) watched.insert(i);
+        for (int32_t i = std::max(from, 1); i <= std::min(to, count); ++i)
+            watched.insert(i);
     };
     watch(1, kNamesChecked);
     watch(count - 2, count);
     if (place != -1) watch(place - 3, place + 2);
     std::map<int32_t, std::pair<int32_t, QString>> before;
-    for (const int32_t i : watched) before[i] = { list.Points(i), list.Navn(i) };
+    for (const int32_t i : watched)
+        before[i] = { list.Points(i), list.Navn(i) };
 
     list.NewEntry(name, points);
     FUZZ_CHECK(list.ListCount() == count);
@@ -185,7 +192,8 @@ void enter(clsHighscore& list, const QString& name, int32_t points)
     const QString kept = list.Navn(place);
     FUZZ_CHECK(kept.size() <= 14);
     qsizetype lead = 0;
-    while (lead < name.size() && name[lead] == u' ') ++lead;
+    while (lead < name.size() && name[lead] == u' ')
+        ++lead;
     FUZZ_CHECK(QStringView(name).mid(lead).startsWith(kept));
     if (name.size() > 14 && kept.size() == 14) FUZZ_CHECK(!kept.back().isHighSurrogate());
 }
@@ -203,7 +211,8 @@ void run(const Input& in)
     expectError(6, [&] { list.Points(list.ListCount() + 1); });
 
     // Entries whose points come from the stored ones (so they tie and fall between), and the extremes.
-    std::vector<int32_t> candidates { 0, 1, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min() };
+    std::vector<int32_t> candidates { 0, 1, -1, std::numeric_limits<int32_t>::max(),
+        std::numeric_limits<int32_t>::min() };
     for (int32_t i = 1; i <= std::min(list.ListCount(), 4); ++i) {
         const int32_t held = list.Points(i);
         candidates.push_back(held);
@@ -211,7 +220,8 @@ void run(const Input& in)
     }
     // Every entry into a list of thousands moves thousands of places; a few show as much there.
     const size_t entries = list.ListCount() > 1024 ? 4 : candidates.size();
-    for (size_t k = 0; k < entries; ++k) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
+    for (size_t k = 0; k < entries; ++k)
+        enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
 
     const int32_t length = list.ListCount();
     if (in.clearWithNumber) {
@@ -230,7 +240,8 @@ void run(const Input& in)
         list.ClearList();
         FUZZ_CHECK(list.ListCount() == length);
     }
-    for (const int32_t held : pointsOf(list)) FUZZ_CHECK(held == 0);
+    for (const int32_t held : pointsOf(list))
+        FUZZ_CHECK(held == 0);
 
     // Into an empty list any points but 0 go in order: rising, the empty places all at the end.
     const qsizetype span = list.ListCount() > 1024 ? 16 : 64;

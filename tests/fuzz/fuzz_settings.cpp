@@ -46,11 +46,13 @@ std::optional<int32_t> wholeNumber(QStringView text)
     if (t.isEmpty()) return std::nullopt;
     for (const QChar c : t)
         if (c < u'0' || c > u'9') return std::nullopt;
-    while (t.size() > 1 && t[0] == u'0') t = t.mid(1);
+    while (t.size() > 1 && t[0] == u'0')
+        t = t.mid(1);
     const QString limit = negative ? QStringLiteral("2147483648") : QStringLiteral("2147483647");
     if (t.size() > limit.size() || (t.size() == limit.size() && t.compare(limit) > 0)) return std::nullopt;
     int64_t value = 0;
-    for (const QChar c : t) value = value * 10 + (c.unicode() - u'0');
+    for (const QChar c : t)
+        value = value * 10 + (c.unicode() - u'0');
     return int32_t(negative ? -value : value);
 }
 
@@ -89,15 +91,18 @@ void checkTextRules(const QString& text)
     if (errno == 0) {
         FUZZ_CHECK(number == expected);
     } else if (std::isinf(expected)) {
-        FUZZ_CHECK(number == (expected < 0 ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max()));
+        FUZZ_CHECK(
+            number == (expected < 0 ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max()));
     } else if (expected == 0.0) {
         FUZZ_CHECK(number == 0.0);
     }
     // A whole number with no blanks around it but those the scanner skips reads the same both ways.
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && isBlank(text[first])) ++first;
-    while (last > first && isBlank(text[last - 1])) --last;
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
     if (whole && QStringView(text).mid(first, last - first) == QStringView(text).trimmed())
         FUZZ_CHECK(number == double(*whole));
 }
@@ -147,11 +152,12 @@ QByteArray fileFrom(const uint8_t* data, size_t size)
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (data[0] & 1) return rest;
     QList<QByteArray> parts = rest.split('\0');
-    while (parts.size() < 3) parts.append(QByteArray());
+    while (parts.size() < 3)
+        parts.append(QByteArray());
     return "[Global]\nGameType=" + parts[0] + "\nCellSize=" + parts[1] + "\nCustomWidth=" + parts[0]
         + "\nCustomHeight=" + parts[2] + "\nCustomMines=" + parts[1] + "\nSound=" + parts[1]
-        + "\n[Colors]\nLightCell=" + parts[2] + "\nBackground=" + parts[0]
-        + "\n[Statistics]\nGamesPlayed=" + parts[2] + "\nGamesTimePlayed=" + parts[1] + "\n";
+        + "\n[Colors]\nLightCell=" + parts[2] + "\nBackground=" + parts[0] + "\n[Statistics]\nGamesPlayed=" + parts[2]
+        + "\nGamesTimePlayed=" + parts[1] + "\n";
 }
 
 } // namespace
@@ -172,8 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray bytes = fileFrom(data, size);
         // Written out before the time is set, or the buffered write would set it to now.
         FUZZ_CHECK(file.write(bytes) == bytes.size() && file.flush());
-        FUZZ_CHECK(file.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++serial),
-                                    QFileDevice::FileModificationTime));
+        FUZZ_CHECK(file.setFileTime(
+            QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++serial), QFileDevice::FileModificationTime));
     }
     {
         SettingsStore store(path);

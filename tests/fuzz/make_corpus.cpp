@@ -73,7 +73,8 @@ SavedGame dealt(int32_t width, int32_t height, int32_t mines, int32_t gameType, 
             for (int32_t j = -1; j <= 1; ++j)
                 for (int32_t i = -1; i <= 1; ++i) {
                     const int32_t nx = x + i, ny = y + j;
-                    if (nx >= 0 && nx < columns && ny >= 0 && ny < rows && game.Cells[size_t(ny * columns + nx)].Mine != 0)
+                    if (nx >= 0 && nx < columns && ny >= 0 && ny < rows
+                        && game.Cells[size_t(ny * columns + nx)].Mine != 0)
                         ++cell.Value;
                 }
         }
@@ -89,8 +90,10 @@ SavedGame underway(SavedGame game, int32_t seconds, int16_t flag)
     int32_t flags = 0;
     for (size_t i = 0; i < game.Cells.size() / 3; ++i) {
         Cell& cell = game.Cells[i];
-        if (cell.Mine == 0) cell.Selected = kTrue;
-        else if (flags++ < 3) cell.Flag = flag;
+        if (cell.Mine == 0)
+            cell.Selected = kTrue;
+        else if (flags++ < 3)
+            cell.Flag = flag;
     }
     return game;
 }
@@ -110,7 +113,8 @@ SavedGame lost(SavedGame game)
 SavedGame won(SavedGame game)
 {
     game.Seconds = 999;
-    for (Cell& cell : game.Cells) (cell.Mine == 0 ? cell.Selected : cell.Flag) = kTrue;
+    for (Cell& cell : game.Cells)
+        (cell.Mine == 0 ? cell.Selected : cell.Flag) = kTrue;
     return game;
 }
 
@@ -200,7 +204,8 @@ StoredList stored(int16_t items, const QList<QPair<QString, int32_t>>& entries)
     {
         clsHighscore list(registry);
         list.OpenList(QStringLiteral("Brackenholt.Seed"), items);
-        for (const auto& [name, points] : entries) list.NewEntry(name, points);
+        for (const auto& [name, points] : entries)
+            list.NewEntry(name, points);
     }
     const QString key = dir.path() + QStringLiteral("/Highscore/Brackenholt.Seed/");
     return { readAll(key + QStringLiteral("Count.REG_SZ")), readAll(key + QStringLiteral("Data.REG_BINARY")) };
@@ -209,9 +214,15 @@ StoredList stored(int16_t items, const QList<QPair<QString, int32_t>>& entries)
 void highscores()
 {
     const QList<QPair<QString, int32_t>> ten {
-        { QStringLiteral("Ann"), 57 }, { QStringLiteral("Bo"), 12 }, { QStringLiteral("Cecilie Marie Andersen"), 300 },
-        { QStringLiteral("Dag"), 57 }, { QStringLiteral("Eva"), 999 }, { QStringLiteral("Frode"), 1 },
-        { QStringLiteral("Gro"), 45 }, { QStringLiteral("Hans"), 46 }, { QStringLiteral("Ida"), 200 },
+        { QStringLiteral("Ann"), 57 },
+        { QStringLiteral("Bo"), 12 },
+        { QStringLiteral("Cecilie Marie Andersen"), 300 },
+        { QStringLiteral("Dag"), 57 },
+        { QStringLiteral("Eva"), 999 },
+        { QStringLiteral("Frode"), 1 },
+        { QStringLiteral("Gro"), 45 },
+        { QStringLiteral("Hans"), 46 },
+        { QStringLiteral("Ida"), 200 },
         { QString::fromUtf16(u"J\u00f8rgen \U0001F600\U0001F600\U0001F600\U0001F600"), 80 },
     };
     const StoredList full = stored(10, ten);
@@ -232,7 +243,10 @@ void highscores()
     put("highscore", "count-past-int16", highscoreInput(lit("32768\0"), full.data, asked(10)));
     put("highscore", "count-half", highscoreInput(lit("7.5\0"), full.data, asked(10), 1));
     put("highscore", "count-no-terminator", highscoreInput(lit("10"), full.data, asked(10)));
-    put("highscore", "count-text-after-zero", highscoreInput(lit("2\0" "99"), full.data, asked(10)));
+    put("highscore", "count-text-after-zero",
+        highscoreInput(lit("2\0"
+                           "99"),
+            full.data, asked(10)));
     put("highscore", "data-longer-than-list", highscoreInput(five.count, full.data + full.data, asked(5)));
     put("highscore", "data-long", highscoreInput(lit("125\0"), QByteArray(4000, '\x41'), asked(10)));
     put("highscore", "data-part-item", highscoreInput(full.count, full.data.left(100), asked(10)));
@@ -278,7 +292,11 @@ void settings()
         put("settings", "file-as-written", QByteArray(1, '\1') + real);
         put("settings", "file-with-bom", QByteArray(1, '\1') + "\xef\xbb\xbf" + real);
         put("settings", "file-crlf", QByteArray(1, '\1') + QByteArray(real).replace("\n", "\r\n"));
-        put("settings", "file-not-utf8", QByteArray(1, '\1') + QByteArray(real).replace("Global", "Gl\xf6" "bal"));
+        put("settings", "file-not-utf8",
+            QByteArray(1, '\1')
+                + QByteArray(real).replace("Global",
+                    "Gl\xf6"
+                    "bal"));
         put("settings", "file-with-zero", QByteArray(1, '\1') + QByteArray(real).insert(10, '\0'));
     }
     put("settings", "file-empty", QByteArray(1, '\1'));
@@ -294,7 +312,10 @@ void settings()
     put("settings", "signs", settingsTexts("+7", "-0", "- 5"));
     put("settings", "long-digits", settingsTexts("00000000000000000000000012", "99999999999999999999", "1e-400"));
     put("settings", "comma-list", settingsTexts("1,2", "True,False", "\"quoted\""));
-    put("settings", "other-digits", settingsTexts("\xd9\xa3", "\xef\xbc\x91\xef\xbc\x92", "\xc2\xa0" "12"));
+    put("settings", "other-digits",
+        settingsTexts("\xd9\xa3", "\xef\xbc\x91\xef\xbc\x92",
+            "\xc2\xa0"
+            "12"));
     put("settings", "garbage-bytes", settingsTexts("\xff\xfe\x01", "\x80", "\x7f\x1b[0m"));
 }
 

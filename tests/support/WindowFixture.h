@@ -12,7 +12,10 @@
 class AnsweringDialog : public ICustomFieldDialog {
 public:
     AnsweringDialog(QString answer, QString width, QString height, QString mines)
-        : m_answer(std::move(answer)), m_width(std::move(width)), m_height(std::move(height)), m_mines(std::move(mines))
+        : m_answer(std::move(answer))
+        , m_width(std::move(width))
+        , m_height(std::move(height))
+        , m_mines(std::move(mines))
     {
     }
     void SetTexts(const QString&, const QString&, const QString&) override { }
@@ -29,7 +32,8 @@ private:
 struct Window {
     TestWorld w;
     clsOpenSave openSave { w.dialogs };
-    frmMain form { GameWorld { w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert }, w.dialogs } };
+    frmMain form { GameWorld {
+        w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert }, w.dialogs } };
 
     Window()
     {
@@ -56,4 +60,3 @@ struct Window {
         release(button, x, y);
     }
 };
-

@@ -15,8 +15,7 @@
 
 namespace {
 
-template<typename W>
-W* child(frmCustom& dialog, const char* name)
+template <typename W> W* child(frmCustom& dialog, const char* name)
 {
     return dialog.findChild<W*>(QLatin1String(name));
 }
@@ -30,10 +29,7 @@ frmCustom* shownCustomDialog()
 }
 
 // Runs action once the wait that follows has started.
-void whileWaiting(std::function<void()> action)
-{
-    QTimer::singleShot(0, std::move(action));
-}
+void whileWaiting(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
 } // namespace
 
@@ -85,12 +81,18 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("OK clicked") << "ok" << "OK";
-        QTest::newRow("Enter in a box") << "enter" << "OK";
-        QTest::newRow("Cancel clicked") << "cancel" << "CANCEL";
-        QTest::newRow("closed") << "close" << "CANCEL";
-        QTest::newRow("UnloadAllForms") << "unload" << "CANCEL";
-        QTest::newRow("EndAllWaits") << "endAll" << "CANCEL";
+        QTest::newRow("OK clicked") << "ok"
+                                    << "OK";
+        QTest::newRow("Enter in a box") << "enter"
+                                        << "OK";
+        QTest::newRow("Cancel clicked") << "cancel"
+                                        << "CANCEL";
+        QTest::newRow("closed") << "close"
+                                << "CANCEL";
+        QTest::newRow("UnloadAllForms") << "unload"
+                                        << "CANCEL";
+        QTest::newRow("EndAllWaits") << "endAll"
+                                     << "CANCEL";
     }
 
     void answers()
@@ -222,9 +224,15 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("mines");
         QTest::addColumn<QList<int>>("stored");
-        QTest::newRow("plain") << "20" << "15" << "50" << QList<int> { 20, 15, 50 };
-        QTest::newRow("pasted tails, empty box") << "12abc" << "" << " 7 x" << QList<int> { 12, 0, 7 };
-        QTest::newRow("beyond 32 bits") << "99999999999" << "2147483648" << "1" << QList<int> { 2147483647, 2147483647, 1 };
+        QTest::newRow("plain") << "20"
+                               << "15"
+                               << "50" << QList<int> { 20, 15, 50 };
+        QTest::newRow("pasted tails, empty box") << "12abc"
+                                                 << ""
+                                                 << " 7 x" << QList<int> { 12, 0, 7 };
+        QTest::newRow("beyond 32 bits") << "99999999999"
+                                        << "2147483648"
+                                        << "1" << QList<int> { 2147483647, 2147483647, 1 };
     }
 
     void chooseCustomStoresTheLeadingNumbers()
@@ -249,7 +257,8 @@ private slots:
             QTest::mouseClick(child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
         });
         QCOMPARE(w.game.ChooseCustom(), 0);
-        QCOMPARE((QList<int> { w.settings.CustomWidth(), w.settings.CustomHeight(), w.settings.CustomMines() }), stored);
+        QCOMPARE(
+            (QList<int> { w.settings.CustomWidth(), w.settings.CustomHeight(), w.settings.CustomMines() }), stored);
     }
 
     void chooseCustomCancelStoresNothing()

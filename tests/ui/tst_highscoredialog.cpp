@@ -34,18 +34,13 @@ struct Fixture {
     explicit Fixture(int16_t intermediateLength = 10, bool openIntermediate = true)
     {
         beginner.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
-        if (openIntermediate)
-            intermediate.OpenList(QStringLiteral("Brackenholt.Intermediate"), intermediateLength);
+        if (openIntermediate) intermediate.OpenList(QStringLiteral("Brackenholt.Intermediate"), intermediateLength);
         expert.OpenList(QStringLiteral("Brackenholt.Expert"), 10);
-        dialog = std::make_unique<frmHighscore>(
-            std::array<clsHighscore*, 3> { &beginner, &intermediate, &expert });
+        dialog = std::make_unique<frmHighscore>(std::array<clsHighscore*, 3> { &beginner, &intermediate, &expert });
     }
 
     QTabBar* tabs() const { return dialog->findChild<QTabBar*>(QStringLiteral("scoreTab")); }
-    QPushButton* button(const char* name) const
-    {
-        return dialog->findChild<QPushButton*>(QLatin1String(name));
-    }
+    QPushButton* button(const char* name) const { return dialog->findChild<QPushButton*>(QLatin1String(name)); }
 
     bool show() const
     {
@@ -104,8 +99,7 @@ void tst_HighscoreDialog::showsTheListOfEachTab()
     QCOMPARE(f.lines().first(), QStringLiteral("1.   009 second(s) \tCy"));
 
     f.tabs()->setCurrentIndex(1);
-    QCOMPARE(f.lines(),
-        QStringList({ line(1, QStringLiteral("120"), QStringLiteral("Bob")) }) + emptyLines(2, 10));
+    QCOMPARE(f.lines(), QStringList({ line(1, QStringLiteral("120"), QStringLiteral("Bob")) }) + emptyLines(2, 10));
 
     f.tabs()->setCurrentIndex(2);
     QCOMPARE(f.lines(), emptyLines(1, 10));

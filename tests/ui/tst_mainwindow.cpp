@@ -4,9 +4,9 @@
 #include "Number.h"
 #include "SavedGame.h"
 #include "TestWorld.h"
+#include "WindowFixture.h"
 #include "clsOpenSave.h"
 #include "frmMain.h"
-#include "WindowFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
-
 
 class TestMainWindow : public QObject {
     Q_OBJECT

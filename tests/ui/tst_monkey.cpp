@@ -18,7 +18,8 @@ class TestMonkey : public QObject {
     static int minesOnBoard(const clsBoard& board)
     {
         int n = 0;
-        for (const Cell& c : board.Cells()) n += c.Mine != 0;
+        for (const Cell& c : board.Cells())
+            n += c.Mine != 0;
         return n;
     }
     static bool uncoveredMine(const clsBoard& board)
@@ -66,7 +67,8 @@ private slots:
             } else if (action < 60) {
                 if (held != 0) {
                     int16_t button = int16_t(1 << pick(3));
-                    while (!(held & button)) button = int16_t(1 << pick(3));
+                    while (!(held & button))
+                        button = int16_t(1 << pick(3));
                     held &= ~button;
                     win.form.picBoard_MouseUp(button, x, y);
                 }
@@ -80,7 +82,8 @@ private slots:
                         const QString answer = pick(2) ? QStringLiteral("OK") : QStringLiteral("CANCEL");
                         const QString w = QString::number(pick(60)), h = QString::number(pick(50)),
                                       m = QString::number(pick(400));
-                        win.w.game.SetCustomFieldDialogFactory([=] { return std::make_unique<AnsweringDialog>(answer, w, h, m); });
+                        win.w.game.SetCustomFieldDialogFactory(
+                            [=] { return std::make_unique<AnsweringDialog>(answer, w, h, m); });
                         win.form.mnuGameType_Click(pick(4));
                         break;
                     }
@@ -106,17 +109,23 @@ private slots:
             QVERIFY2(minesOnBoard(board) == board.Mines || (refused && minesOnBoard(board) == 0), qPrintable(where));
             QVERIFY2(!uncoveredMine(board) || !win.w.game.Started, qPrintable(where));
             QVERIFY2(settings.GamesPlayed() == settings.GamesWon() + settings.GamesLost() + settings.GamesUnfinished(),
-                     qPrintable(where));
+                qPrintable(where));
             if (win.w.game.Started)
-                QVERIFY2(win.form.numMines()->Text() == modGlobal::PadNumber(3, int64_t(board.Mines) - board.CountFlags()),
-                         qPrintable(where + QStringLiteral(": the counter shows \"%1\" with %2 mines and %3 flags after action %4")
-                                               .arg(win.form.numMines()->Text()).arg(board.Mines).arg(board.CountFlags()).arg(action)));
+                QVERIFY2(
+                    win.form.numMines()->Text() == modGlobal::PadNumber(3, int64_t(board.Mines) - board.CountFlags()),
+                    qPrintable(where
+                        + QStringLiteral(": the counter shows \"%1\" with %2 mines and %3 flags after action %4")
+                              .arg(win.form.numMines()->Text())
+                              .arg(board.Mines)
+                              .arg(board.CountFlags())
+                              .arg(action)));
 #ifndef BH_SANITIZED
-            QVERIFY2(step.elapsed() < 1000, qPrintable(where + QStringLiteral(": a step took %1 ms").arg(step.elapsed())));
+            QVERIFY2(
+                step.elapsed() < 1000, qPrintable(where + QStringLiteral(": a step took %1 ms").arg(step.elapsed())));
 #endif
         }
-        qInfo("%d steps, the longest took %d ms; %d games played, %d won, %d lost", steps, longest, settings.GamesPlayed(),
-              settings.GamesWon(), settings.GamesLost());
+        qInfo("%d steps, the longest took %d ms; %d games played, %d won, %d lost", steps, longest,
+            settings.GamesPlayed(), settings.GamesWon(), settings.GamesLost());
     }
 };
 

@@ -9,8 +9,8 @@ namespace {
 
 QImage strip(int letterType)
 {
-    return QImage(letterType == 0 ? QStringLiteral(":/pictures/digits_red.png")
-                                  : QStringLiteral(":/pictures/digits_green.png"))
+    return QImage(
+        letterType == 0 ? QStringLiteral(":/pictures/digits_red.png") : QStringLiteral(":/pictures/digits_green.png"))
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -98,8 +98,7 @@ void tst_Number::paintsLetters()
     shown.number.SetLetterType(letterType);
     shown.number.SetText(text);
     QCOMPARE(shown.number.Picture().devicePixelRatio(), 1.0);
-    QCOMPARE(shown.number.Picture().convertToFormat(QImage::Format_RGB32),
-        expectedPicture(letterType, width, cells));
+    QCOMPARE(shown.number.Picture().convertToFormat(QImage::Format_RGB32), expectedPicture(letterType, width, cells));
 }
 
 void tst_Number::sameTextIsQuiet()
@@ -172,8 +171,7 @@ void tst_Number::keepsItsHeightAndFollowsItsWidth()
     QCOMPARE(shown.number.height(), 27);
     QCOMPARE(shown.number.width(), 60);
     // A wider counter uncovers the whole fourth letter.
-    QCOMPARE(
-        shown.number.Picture().convertToFormat(QImage::Format_RGB32), expectedPicture(0, 60, { 1, 0, 0, 0 }));
+    QCOMPARE(shown.number.Picture().convertToFormat(QImage::Format_RGB32), expectedPicture(0, 60, { 1, 0, 0, 0 }));
 }
 
 void tst_Number::clickIsReported()
@@ -211,8 +209,7 @@ void tst_Number::sharpOnDoubleDensity()
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             if (picture.pixel(x, y) != logical.pixel(x / 2, y / 2))
-                QFAIL(
-                    qPrintable(QStringLiteral("device pixel %1,%2 is not its logical pixel").arg(x).arg(y)));
+                QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is not its logical pixel").arg(x).arg(y)));
 }
 
 QTEST_MAIN(tst_Number)

@@ -58,11 +58,12 @@ private slots:
             QVERIFY(!QFile::exists(key(QStringLiteral("Brackenholt.Beginner")))); // written when released
         }
         for (const QString& list : { QStringLiteral("Brackenholt.Beginner"), QStringLiteral("Brackenholt.Intermediate"),
-                                     QStringLiteral("Brackenholt.Expert") }) {
+                 QStringLiteral("Brackenholt.Expert") }) {
             QCOMPARE(read(key(list) + QStringLiteral("/Count.REG_SZ")), QByteArray("10\0", 3));
             QCOMPARE(read(key(list) + QStringLiteral("/Data.REG_BINARY")).size(), 320);
         }
-        const QByteArray beginner = read(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY"));
+        const QByteArray beginner
+            = read(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY"));
         QCOMPARE(beginner.left(6), QByteArray("A\0n\0n\0", 6));
         QCOMPARE(beginner.at(28), char(12));
         const QByteArray settings = read(m_config.path() + QStringLiteral("/Brackenholt/Brackenholt.conf"));
@@ -72,7 +73,8 @@ private slots:
     void brokenStoresStillPlayAndLoseNothing()
     {
         QByteArray garbage;
-        for (int i = 0; i < 3000; ++i) garbage.append(char((i * 7919) % 256));
+        for (int i = 0; i < 3000; ++i)
+            garbage.append(char((i * 7919) % 256));
         const QString conf = m_config.path() + QStringLiteral("/Brackenholt/Brackenholt.conf");
         write(conf, garbage);
         QDir().mkpath(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY"));
@@ -104,7 +106,8 @@ private slots:
         }
         QCOMPARE(read(conf), garbage); // never replaced by a poorer copy
         QVERIFY(QFileInfo(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY")).isDir());
-        QCOMPARE(read(key(QStringLiteral("Brackenholt.Intermediate")) + QStringLiteral("/Count.REG_SZ")), QByteArray("10\0", 3));
+        QCOMPARE(read(key(QStringLiteral("Brackenholt.Intermediate")) + QStringLiteral("/Count.REG_SZ")),
+            QByteArray("10\0", 3));
     }
 };
 

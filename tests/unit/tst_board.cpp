@@ -28,7 +28,8 @@ void referenceFlood(clsBoard& b, int32_t x, int32_t y)
 int countMines(const clsBoard& b)
 {
     int n = 0;
-    for (const Cell& c : b.Cells()) n += c.Mine != 0;
+    for (const Cell& c : b.Cells())
+        n += c.Mine != 0;
     return n;
 }
 
@@ -101,7 +102,8 @@ private slots:
             w.board.Mines = 10;
             w.board.AllocateBoard();
             w.board.AddMines();
-            for (size_t i = 0; i < 100; ++i) hits[i] += w.board.Cells()[i].Mine != 0;
+            for (size_t i = 0; i < 100; ++i)
+                hits[i] += w.board.Cells()[i].Mine != 0;
         }
         QVERIFY(*std::min_element(hits.begin(), hits.end()) > 0);
     }
@@ -136,15 +138,17 @@ private slots:
     void countsOfNeighbours()
     {
         TestWorld w;
-        LoadBoard(w.board, QStringLiteral("*.*.\n"
-                                          "....\n"
-                                          "*..*\n"
-                                          "**.*"));
+        LoadBoard(w.board,
+            QStringLiteral("*.*.\n"
+                           "....\n"
+                           "*..*\n"
+                           "**.*"));
         w.board.ShowMines(0);
-        QCOMPARE(ShowBoard(w.board), QStringLiteral("*2*1\n"
-                                                    "2322\n"
-                                                    "*33*\n"
-                                                    "**3*"));
+        QCOMPARE(ShowBoard(w.board),
+            QStringLiteral("*2*1\n"
+                           "2322\n"
+                           "*33*\n"
+                           "**3*"));
         for (int32_t x = 0; x <= 3; ++x)
             for (int32_t y = 0; y <= 3; ++y)
                 if (w.board.CellMine(x, y)) QCOMPARE(w.board.CellValue(x, y), 0);
@@ -165,9 +169,10 @@ private slots:
     void clickCell()
     {
         TestWorld w;
-        LoadBoard(w.board, QStringLiteral("*..\n"
-                                          "**.\n"
-                                          "..F"));
+        LoadBoard(w.board,
+            QStringLiteral("*..\n"
+                           "**.\n"
+                           "..F"));
         w.board.ClickCell(2, 2); // flagged: nothing
         w.board.ClickCell(1, 0); // count 3: that cell alone
         QCOMPARE(ShowBoard(w.board), QStringLiteral("#3#\n###\n##F"));
@@ -193,21 +198,23 @@ private slots:
     void floodOnTheFiveByFiveExample()
     {
         TestWorld w;
-        LoadBoard(w.board, QStringLiteral(".....\n"
-                                          ".....\n"
-                                          ".....\n"
-                                          ".....\n"
-                                          "....."));
+        LoadBoard(w.board,
+            QStringLiteral(".....\n"
+                           ".....\n"
+                           ".....\n"
+                           ".....\n"
+                           "....."));
         w.board.At(3, 0).Mine = kTrue;
         w.board.At(0, 3).Mine = kTrue;
         w.board.RefreshValues();
         w.board.ClickCell(0, 0);
         // (2, 2) has count 0 but touches the region only at a corner of (1, 1).
-        QCOMPARE(ShowBoard(w.board), QStringLiteral("..1##\n"
-                                                    "..1##\n"
-                                                    "11###\n"
-                                                    "#####\n"
-                                                    "#####"));
+        QCOMPARE(ShowBoard(w.board),
+            QStringLiteral("..1##\n"
+                           "..1##\n"
+                           "11###\n"
+                           "#####\n"
+                           "#####"));
     }
 
     void floodUncoversFlaggedCellsAndEveryCellOfAnEmptyBoard()
@@ -232,7 +239,8 @@ private slots:
             w.board.Height = height;
             w.board.AllocateBoard();
             const int mines = int(rng() % (cells / 6 + 1));
-            for (int i = 0; i < mines; ++i) w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Mine = kTrue;
+            for (int i = 0; i < mines; ++i)
+                w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Mine = kTrue;
             w.board.RefreshValues();
             for (int i = 0; i < cells / 20; ++i) // some cells already open or flagged
                 w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Selected = kTrue;

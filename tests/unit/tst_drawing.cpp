@@ -60,14 +60,15 @@ private slots:
         } spots[] = {
             { l, t, back }, { l, t + 5, back }, // column L and row T are left to the back colour
             { l + 1, t + 1, light }, { l + 2, t + s - 2, light }, { l + 1, t + s - 1, light },
-            { l + s - 1, t + 1, light }, { l + s - 2, t + 2, light },
-            { l + s, t + 1, dark }, { l + s - 1, t + 2, dark }, { l + s, t + s, dark },
-            { l + 1, t + s, dark }, { l + 2, t + s - 1, dark }, { l + 3, t + s - 1, dark },
-            { l + s / 2, t + s / 2, back }, { l + 3, t + 3, back }, // the inside is not drawn
+            { l + s - 1, t + 1, light }, { l + s - 2, t + 2, light }, { l + s, t + 1, dark },
+            { l + s - 1, t + 2, dark }, { l + s, t + s, dark }, { l + 1, t + s, dark }, { l + 2, t + s - 1, dark },
+            { l + 3, t + s - 1, dark }, { l + s / 2, t + s / 2, back },
+            { l + 3, t + 3, back }, // the inside is not drawn
         };
         for (const auto& spot : spots)
             QVERIFY2(img.pixel(spot.x, spot.y) == spot.colour,
-                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(spot.x).arg(spot.y).arg(img.pixel(spot.x, spot.y), 0, 16)));
+                qPrintable(
+                    QStringLiteral("(%1, %2) is %3").arg(spot.x).arg(spot.y).arg(img.pixel(spot.x, spot.y), 0, 16)));
     }
 
     void pressedAndFlatCells_data() { sizes_data(); }
@@ -112,7 +113,8 @@ private slots:
         const auto inkIn = [&](int cx, int cy, QRgb colour) {
             int count = 0;
             for (int y = cy * cell + 1; y < (cy + 1) * cell; ++y)
-                for (int x = cx * cell + 1; x < (cx + 1) * cell; ++x) count += img.pixel(x, y) == colour;
+                for (int x = cx * cell + 1; x < (cx + 1) * cell; ++x)
+                    count += img.pixel(x, y) == colour;
             return count;
         };
         QVERIFY(inkIn(0, 0, 0xFF0000FF) > 4); // 1 in blue

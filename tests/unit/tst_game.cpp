@@ -11,7 +11,8 @@ class TestGame : public QObject {
     static int mines(const clsBoard& b)
     {
         int n = 0;
-        for (const Cell& c : b.Cells()) n += c.Mine != 0;
+        for (const Cell& c : b.Cells())
+            n += c.Mine != 0;
         return n;
     }
 
@@ -53,8 +54,8 @@ private slots:
         QCOMPARE(QSize(w.surface.Width(), w.surface.Height()), surface);
         QCOMPARE(w.surface.FontSize(), fontSize);
         QCOMPARE(w.host.log,
-                 QStringList({ "ChangePicture 0", "Interval 0", "Seconds 0", "numTime 000",
-                               QStringLiteral("numMines %1").arg(mines, 3, 10, QChar(u'0')) }));
+            QStringList({ "ChangePicture 0", "Interval 0", "Seconds 0", "numTime 000",
+                QStringLiteral("numMines %1").arg(mines, 3, 10, QChar(u'0')) }));
         QCOMPARE(w.board.CellsNotSelected(), (width + 1) * (height + 1) - mines);
         QCOMPARE(w.settings.GamesPlayed(), 1);
         QCOMPARE(w.settings.GamesUnfinished(), 1);
@@ -75,8 +76,8 @@ private slots:
         QTest::newRow("one cell, one mine") << 0 << 0 << 1 << QList<int> { 0, 0, 1 } << false;
         QTest::newRow("one safe cell") << 0 << 0 << 0 << QList<int> { 0, 0, 0 } << true;
         QTest::newRow("beyond 32 bits") << 50000 << 50000 << 2000000000 << QList<int> { 50, 42, 2000000000 } << false;
-        QTest::newRow("beyond 32 bits, limit applies") << 2147483647 << 0 << 2147483647
-                                                        << QList<int> { 50, 0, 1932735283 } << false;
+        QTest::newRow("beyond 32 bits, limit applies")
+            << 2147483647 << 0 << 2147483647 << QList<int> { 50, 0, 1932735283 } << false;
     }
     void customBounds()
     {
@@ -190,13 +191,14 @@ private slots:
         clsHighscore* lists[] = { &w.beginner, &w.intermediate, &w.expert };
         if (points > 0) {
             QCOMPARE(w.dialogs.prompts,
-                     QStringList { "Congratulations! You've got a highscore! \r\nPlease state your name." });
+                QStringList { "Congratulations! You've got a highscore! \r\nPlease state your name." });
             QCOMPARE(w.dialogs.promptTitles, QStringList { "pBrackenholt" });
             QCOMPARE(lists[gameType]->Points(1), points);
             QCOMPARE(lists[gameType]->Navn(1), QStringLiteral("Ann"));
         } else {
             QVERIFY(w.dialogs.prompts.isEmpty());
-            for (clsHighscore* list : lists) QCOMPARE(list->Points(1), 0);
+            for (clsHighscore* list : lists)
+                QCOMPARE(list->Points(1), 0);
         }
         QCOMPARE(w.settings.GamesWon(), 1);
         QCOMPARE(w.settings.GamesUnfinished(), -1);
@@ -210,7 +212,8 @@ private slots:
     void winWithoutAPlaceAsksNoName()
     {
         TestWorld w;
-        for (int i = 0; i < 10; ++i) w.beginner.NewEntry(QStringLiteral("fast"), 5);
+        for (int i = 0; i < 10; ++i)
+            w.beginner.NewEntry(QStringLiteral("fast"), 5);
         LoadBoard(w.board, QStringLiteral("*o"));
         w.game.Started = -1;
         w.host.timeText = QStringLiteral("005");
@@ -245,7 +248,8 @@ private slots:
     void numberColors()
     {
         const QList<int> expected { 0, 0xFF0000, 0x00FF00, 0x0000FF, 0x7F0000, 0x00007F, 0x007F00, 0, 0x7F7F7F, 0 };
-        for (int n = 0; n < expected.size(); ++n) QCOMPARE(clsGame::NumberColor(n), expected[n]);
+        for (int n = 0; n < expected.size(); ++n)
+            QCOMPARE(clsGame::NumberColor(n), expected[n]);
         QCOMPARE(clsGame::NumberColor(-1), 0);
     }
 };

@@ -64,8 +64,10 @@ private slots:
             list.NewEntry(QStringLiteral("Ann"), 57);
         }
         QByteArray expected(64, '\0');
-        const char16_t name[14] = { u'A', u'n', u'n', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ' };
-        for (int i = 0; i < 14; ++i) expected[2 * i] = char(name[i]);
+        const char16_t name[14]
+            = { u'A', u'n', u'n', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ' };
+        for (int i = 0; i < 14; ++i)
+            expected[2 * i] = char(name[i]);
         expected[28] = 57;
         QCOMPARE(file(QStringLiteral("Data.REG_BINARY")), expected);
         QCOMPARE(file(QStringLiteral("Count.REG_SZ")), QByteArray("2\0", 2));
@@ -89,7 +91,9 @@ private slots:
         QTest::newRow("leading number") << QByteArray("12abc\0", 6) << 12;
         QTest::newRow("half to even") << QByteArray("2.5\0", 4) << 2;
         QTest::newRow("no terminating NUL") << QByteArray("7") << 7;
-        QTest::newRow("text after the NUL") << QByteArray("3\0" "99", 4) << 3;
+        QTest::newRow("text after the NUL") << QByteArray("3\0"
+                                                          "99",
+            4) << 3;
         QTest::newRow("far too many") << QByteArray("1e9\0", 4) << 32767;
     }
     void storedCount()
@@ -162,12 +166,14 @@ private slots:
         clsHighscore list(registry);
         list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
         QCOMPARE(list.IsHighscore(57), 1);
-        for (int points : { 45, 30, 45 }) list.NewEntry(QString::number(points), points);
+        for (int points : { 45, 30, 45 })
+            list.NewEntry(QString::number(points), points);
         QCOMPARE(list.IsHighscore(45), 4); // equal points go after the earlier entries
         QCOMPARE(list.IsHighscore(44), 2);
         list.NewEntry(QStringLiteral("late"), 45);
         QCOMPARE(list.Navn(4), QStringLiteral("late"));
-        for (int i = 0; i < 6; ++i) list.NewEntry(QStringLiteral("fill"), 100 + i);
+        for (int i = 0; i < 6; ++i)
+            list.NewEntry(QStringLiteral("fill"), 100 + i);
         QCOMPARE(list.Points(10), 105);
         QCOMPARE(list.IsHighscore(105), -1);
         list.NewEntry(QStringLiteral("none"), 105);
@@ -182,13 +188,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("twenty characters") << "ABCDEFGHIJKLMNOPQRST" << "ABCDEFGHIJKLMN";
-        QTest::newRow("blanks around") << "  Bo  " << "Bo";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("twenty characters") << "ABCDEFGHIJKLMNOPQRST"
+                                           << "ABCDEFGHIJKLMN";
+        QTest::newRow("blanks around") << "  Bo  "
+                                       << "Bo";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("pair ends at the last unit") << (QString(12, u'a') + QString::fromUtf8("\U0001F600"))
-                                                     << (QString(12, u'a') + QString::fromUtf8("\U0001F600"));
-        QTest::newRow("pair cut at the end") << (QString(13, u'a') + QString::fromUtf8("\U0001F600"))
-                                              << QString(13, u'a');
+                                                    << (QString(12, u'a') + QString::fromUtf8("\U0001F600"));
+        QTest::newRow("pair cut at the end")
+            << (QString(13, u'a') + QString::fromUtf8("\U0001F600")) << QString(13, u'a');
         QTest::newRow("pair inside") << (QString::fromUtf8("\U0001F600") + u'b') << QString::fromUtf8("\U0001F600b");
         // Units that a byte-order check would take for a mark: they are the name's own.
         QTest::newRow("FEFF first") << (QChar(0xFEFF) + QStringLiteral("Bo")) << (QChar(0xFEFF) + QStringLiteral("Bo"));

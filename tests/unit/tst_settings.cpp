@@ -98,7 +98,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QByteArray garbage;
-        for (int i = 0; i < 2000; ++i) garbage.append(char((i * 7919) % 256));
+        for (int i = 0; i < 2000; ++i)
+            garbage.append(char((i * 7919) % 256));
         QTest::newRow("binary garbage") << garbage;
         QTest::newRow("good values around a broken line")
             << QByteArray("[Statistics]\nGamesWon=5\n\x01\xff[[=\n[Global]\nGameType=2\n");
@@ -150,11 +151,16 @@ private slots:
         QTest::addColumn<QList<int>>("counters"); // won, lost, unfinished, played, time
         QTest::addColumn<QString>("ratio");
         QTest::addColumn<QString>("average");
-        QTest::newRow("example") << QList<int> { 3, 5, 1, 9, 1234 } << "0.33" << "137.11";
-        QTest::newRow("empty store") << QList<int> { 0, 0, 0, 0, 0 } << "0" << "0";
-        QTest::newRow("nothing played divides by one") << QList<int> { 2, 0, 0, 0, 75 } << "2" << "75";
-        QTest::newRow("half goes to even") << QList<int> { 1, 0, 0, 8, 1 } << "0.12" << "0.12";
-        QTest::newRow("whole ratio") << QList<int> { 4, 0, 0, 2, 5 } << "2" << "2.5";
+        QTest::newRow("example") << QList<int> { 3, 5, 1, 9, 1234 } << "0.33"
+                                 << "137.11";
+        QTest::newRow("empty store") << QList<int> { 0, 0, 0, 0, 0 } << "0"
+                                     << "0";
+        QTest::newRow("nothing played divides by one") << QList<int> { 2, 0, 0, 0, 75 } << "2"
+                                                       << "75";
+        QTest::newRow("half goes to even") << QList<int> { 1, 0, 0, 8, 1 } << "0.12"
+                                           << "0.12";
+        QTest::newRow("whole ratio") << QList<int> { 4, 0, 0, 2, 5 } << "2"
+                                     << "2.5";
     }
     void statisticsReport()
     {

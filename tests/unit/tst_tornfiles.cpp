@@ -41,7 +41,7 @@ int runWriter(const QString& folder)
         const bool even = i % 2 == 0;
         SavedGame::WriteFile(path, game(even ? 30 : 9, even ? 16 : 9, even ? 0x1111 : 0x2222), why);
         registry.setValue(QStringLiteral("Highscore\\Brackenholt.Beginner"), QStringLiteral("Data"),
-                          Registry::Type::Binary, even ? valueA : valueB);
+            Registry::Type::Binary, even ? valueA : valueB);
         if (i == 1) {
             fputs("ready\n", stdout);
             fflush(stdout);
@@ -70,11 +70,13 @@ private slots:
             QFile saved(file);
             QVERIFY(saved.open(QIODevice::ReadOnly));
             const QByteArray bytes = saved.readAll();
-            QVERIFY2(bytes == gameA || bytes == gameB, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(bytes.size())));
+            QVERIFY2(bytes == gameA || bytes == gameB,
+                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(bytes.size())));
             QFile stored(value);
             QVERIFY(stored.open(QIODevice::ReadOnly));
             const QByteArray data = stored.readAll();
-            QVERIFY2(data == valueA || data == valueB, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(data.size())));
+            QVERIFY2(data == valueA || data == valueB,
+                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(data.size())));
         }
     }
 };
