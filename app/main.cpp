@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ShutdownSignals.h"
-#include "UnloadAllForms.h"
-#include "frmMain.h"
-#include "modGlobal.h"
+#include "app/ProgramObjects.h"
+#include "app/ShutdownSignals.h"
+#include "ui/UnloadAllForms.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QIcon>

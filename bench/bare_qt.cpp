@@ -2,7 +2,7 @@
 // The bare Qt program the game is measured against: one empty main window, ended at once
 // after its first paint, as bench/'s copy of the game is (bh_game_first_paint). It prints
 // its peak memory as it ends.
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
 #include <QApplication>
 #include <QEvent>

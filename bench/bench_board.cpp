@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DrawAll on the largest board and FloodFill of an empty largest board, each against its floor.
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "Dialogs.h"
-#include "PictureSurface.h"
-#include "RandomSource.h"
-#include "SettingsStore.h"
-#include "SurfaceOwner.h"
-#include "clsBoard.h"
-#include "clsSettings.h"
+#include "core/clsBoard.h"
+#include "platform/Dialogs.h"
+#include "platform/PictureSurface.h"
+#include "platform/RandomSource.h"
+#include "platform/SettingsStore.h"
+#include "platform/SurfaceOwner.h"
+#include "store/clsSettings.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

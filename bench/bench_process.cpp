@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole processes: the game's start to its first paint, and its peak memory after one Expert
 // game, each against a bare Qt program launched the same way.
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A left press and release on the largest board through the real main window, offscreen:
 // the handlers, the flood, DrawAll and the board's repaint into the window's backing store.
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "BoardWidget.h"
-#include "frmMain.h"
-#include "modGlobal.h"
+#include "app/ProgramObjects.h"
+#include "ui/BoardWidget.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 // window's mouse handlers: half the mines flagged, every safe cell but one uncovered, then a
 // mine, so the game is lost with the board nearly cleared.
 // The peak-memory benchmark reads this process's highest resident set when it ends.
-#include "PeakMemory.h"
-#include "frmMain.h"
-#include "modGlobal.h"
+#include "app/ProgramObjects.h"
+#include "bench/PeakMemory.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QIcon>

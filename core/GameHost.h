@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SurfaceOwner.h"
+#include "platform/SurfaceOwner.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clsBoard.h"
+#include "core/clsBoard.h"
 
-#include "Dialogs.h"
-#include "GameHost.h"
-#include "PictureSurface.h"
-#include "RandomSource.h"
-#include "SavedGame.h"
-#include "TextRules.h"
-#include "clsGame.h"
-#include "clsSettings.h"
-#include "modGlobal.h"
+#include "core/GameHost.h"
+#include "core/SavedGame.h"
+#include "core/clsGame.h"
+#include "platform/Dialogs.h"
+#include "platform/PictureSurface.h"
+#include "platform/RandomSource.h"
+#include "platform/TextRules.h"
+#include "platform/modGlobal.h"
+#include "store/clsSettings.h"
 
 #include <QStringList>
 #include <utility>

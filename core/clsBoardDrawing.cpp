@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the board: every cell raised, flat or pressed, with its flag, mine or count.
-#include "PictureSurface.h"
-#include "SurfaceOwner.h"
-#include "TextRules.h"
-#include "clsBoard.h"
-#include "clsGame.h"
-#include "clsSettings.h"
+#include "core/clsBoard.h"
+#include "core/clsGame.h"
+#include "platform/PictureSurface.h"
+#include "platform/SurfaceOwner.h"
+#include "platform/TextRules.h"
+#include "store/clsSettings.h"
 
 namespace {
 constexpr int32_t kGrey = 0x7F7F7F;

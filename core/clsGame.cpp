@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clsGame.h"
+#include "core/clsGame.h"
 
-#include "Dialogs.h"
-#include "GameHost.h"
-#include "PictureSurface.h"
-#include "TextRules.h"
-#include "clsBoard.h"
-#include "clsHighscore.h"
-#include "clsSettings.h"
-#include "modGlobal.h"
+#include "core/GameHost.h"
+#include "core/clsBoard.h"
+#include "platform/Dialogs.h"
+#include "platform/PictureSurface.h"
+#include "platform/TextRules.h"
+#include "platform/modGlobal.h"
+#include "store/clsHighscore.h"
+#include "store/clsSettings.h"
 
 clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
     : m_board(board)

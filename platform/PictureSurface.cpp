@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureSurface.h"
+#include "platform/PictureSurface.h"
 
-#include "SurfaceOwner.h"
+#include "platform/SurfaceOwner.h"
 
 #include <QGuiApplication>
 #include <QPalette>

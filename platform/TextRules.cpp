@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextRules.h"
+#include "platform/TextRules.h"
 
 #include <algorithm>
 #include <charconv>

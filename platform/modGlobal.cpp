@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modGlobal.h"
+#include "platform/modGlobal.h"
 
 namespace modGlobal {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clsHighscore.h"
+#include "store/clsHighscore.h"
 
-#include "Registry.h"
-#include "TextRules.h"
+#include "platform/Registry.h"
+#include "platform/TextRules.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "HighscoreError.h"
+#include "store/HighscoreError.h"
 
 #include <QByteArray>
 #include <QString>

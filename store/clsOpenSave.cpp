@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clsOpenSave.h"
+#include "store/clsOpenSave.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 clsOpenSave::clsOpenSave(IDialogs& dialogs)
     : m_dialogs(dialogs)

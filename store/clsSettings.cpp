@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clsSettings.h"
+#include "store/clsSettings.h"
 
-#include "SettingsStore.h"
-#include "TextRules.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
 
 #include <QLocale>
 #include <QStringList>

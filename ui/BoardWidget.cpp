@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BoardWidget.h"
+#include "ui/BoardWidget.h"
 
-#include "PictureSurface.h"
+#include "platform/PictureSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

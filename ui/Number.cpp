@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Number.h"
+#include "ui/Number.h"
 
-#include "TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumericOnly.h"
+#include "ui/NumericOnly.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UnloadAllForms.h"
+#include "ui/UnloadAllForms.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmCustom.h"
+#include "ui/frmCustom.h"
 
-#include "NumericOnly.h"
+#include "ui/NumericOnly.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

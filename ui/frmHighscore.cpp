@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmHighscore.h"
+#include "ui/frmHighscore.h"
 
-#include "HighscoreError.h"
-#include "clsHighscore.h"
-#include "modGlobal.h"
+#include "platform/modGlobal.h"
+#include "store/HighscoreError.h"
+#include "store/clsHighscore.h"
 
 #include <QEvent>
 #include <QFrame>

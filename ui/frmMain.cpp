@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmMain.h"
+#include "ui/frmMain.h"
 
-#include "BoardWidget.h"
-#include "Dialogs.h"
-#include "Number.h"
-#include "TextRules.h"
-#include "UnloadAllForms.h"
-#include "clsBoard.h"
-#include "clsGame.h"
-#include "clsOpenSave.h"
-#include "frmHighscore.h"
-#include "modGlobal.h"
+#include "core/clsBoard.h"
+#include "core/clsGame.h"
+#include "platform/Dialogs.h"
+#include "platform/TextRules.h"
+#include "platform/modGlobal.h"
+#include "store/clsOpenSave.h"
+#include "ui/BoardWidget.h"
+#include "ui/Number.h"
+#include "ui/UnloadAllForms.h"
+#include "ui/frmHighscore.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GameHost.h"
-#include "PictureSurface.h"
-#include "clsSettings.h"
+#include "core/GameHost.h"
+#include "platform/PictureSurface.h"
+#include "store/clsSettings.h"
 
 #include <QImage>
 #include <QMainWindow>

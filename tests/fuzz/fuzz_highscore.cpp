@@ -12,11 +12,11 @@
 // The list is opened from them, read, entered into, emptied, saved and opened again; every
 // step is checked against what the stored bytes and the list's rules say it must give.
 
-#include "FuzzCheck.h"
-#include "FuzzScratch.h"
-#include "Registry.h"
-#include "TextRules.h"
-#include "clsHighscore.h"
+#include "platform/Registry.h"
+#include "platform/TextRules.h"
+#include "store/clsHighscore.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // accepted one must describe a board the game can have and must be exactly what the encoder
 // writes for it, up to the board's last cell.
 
-#include "FuzzCheck.h"
-#include "SavedGame.h"
+#include "core/SavedGame.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>

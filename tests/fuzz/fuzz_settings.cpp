@@ -10,11 +10,11 @@
 // Every setting must read as its default or as the whole number its text holds, and the two
 // number rules must agree with plain readings of the same texts.
 
-#include "FuzzCheck.h"
-#include "FuzzScratch.h"
-#include "SettingsStore.h"
-#include "TextRules.h"
-#include "clsSettings.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextRules.h"
+#include "store/clsSettings.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 #include <QDateTime>
 #include <QFile>

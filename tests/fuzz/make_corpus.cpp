@@ -6,11 +6,11 @@
 //
 //   make_corpus <folder>    writes <folder>/savedgame, <folder>/highscore, <folder>/settings
 
-#include "Registry.h"
-#include "SavedGame.h"
-#include "SettingsStore.h"
-#include "clsHighscore.h"
-#include "clsSettings.h"
+#include "core/SavedGame.h"
+#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
+#include "store/clsHighscore.h"
+#include "store/clsSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "clsBoard.h"
+#include "core/clsBoard.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "GameHost.h"
+#include "core/GameHost.h"
 
 #include <QImage>
 #include <QStringList>

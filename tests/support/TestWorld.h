@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "FakeDialogs.h"
-#include "FakeHost.h"
-#include "PictureSurface.h"
-#include "RandomSource.h"
-#include "Registry.h"
-#include "SettingsStore.h"
-#include "clsBoard.h"
-#include "clsGame.h"
-#include "clsHighscore.h"
-#include "clsSettings.h"
+#include "core/clsBoard.h"
+#include "core/clsGame.h"
+#include "platform/PictureSurface.h"
+#include "platform/RandomSource.h"
+#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
+#include "store/clsHighscore.h"
+#include "store/clsSettings.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeHost.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AsciiBoard.h"
-#include "TestWorld.h"
-#include "clsOpenSave.h"
-#include "frmMain.h"
+#include "store/clsOpenSave.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
+#include "ui/frmMain.h"
 
 #include <memory>
 

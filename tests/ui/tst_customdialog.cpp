@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumericOnly.h"
-#include "TestWorld.h"
-#include "UnloadAllForms.h"
-#include "frmCustom.h"
+#include "tests/support/TestWorld.h"
+#include "ui/NumericOnly.h"
+#include "ui/UnloadAllForms.h"
+#include "ui/frmCustom.h"
 
 #include <QApplication>
 #include <QLabel>

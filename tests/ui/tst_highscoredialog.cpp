@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Registry.h"
-#include "clsHighscore.h"
-#include "frmHighscore.h"
+#include "platform/Registry.h"
+#include "store/clsHighscore.h"
+#include "ui/frmHighscore.h"
 
 #include <QListWidget>
 #include <QPointer>

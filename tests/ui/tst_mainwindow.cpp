@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AsciiBoard.h"
-#include "BoardWidget.h"
-#include "Number.h"
-#include "SavedGame.h"
-#include "TestWorld.h"
-#include "WindowFixture.h"
-#include "clsOpenSave.h"
-#include "frmMain.h"
+#include "core/SavedGame.h"
+#include "store/clsOpenSave.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/BoardWidget.h"
+#include "ui/Number.h"
+#include "ui/frmMain.h"
 
 #include <QAction>
 #include <QFile>

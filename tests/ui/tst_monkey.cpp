@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Number.h"
-#include "WindowFixture.h"
-#include "modGlobal.h"
+#include "platform/modGlobal.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/Number.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Number.h"
+#include "ui/Number.h"
 
 #include <QProcess>
 #include <QSignalSpy>

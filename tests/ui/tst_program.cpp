@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Number.h"
-#include "Registry.h"
-#include "frmMain.h"
-#include "modGlobal.h"
+#include "app/ProgramObjects.h"
+#include "platform/Registry.h"
+#include "ui/Number.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

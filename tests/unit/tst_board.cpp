@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AsciiBoard.h"
-#include "TestWorld.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
 
 #include <QTest>
 #include <random>

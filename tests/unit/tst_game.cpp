@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AsciiBoard.h"
-#include "TestWorld.h"
-#include "TextRules.h"
+#include "platform/TextRules.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Registry.h"
-#include "clsHighscore.h"
+#include "platform/Registry.h"
+#include "store/clsHighscore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AsciiBoard.h"
-#include "SavedGame.h"
-#include "TestWorld.h"
+#include "core/SavedGame.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SettingsStore.h"
-#include "clsSettings.h"
+#include "platform/SettingsStore.h"
+#include "store/clsSettings.h"
 
 #include <QDir>
 #include <QFile>

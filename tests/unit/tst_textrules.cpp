@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextRules.h"
-#include "modGlobal.h"
+#include "platform/TextRules.h"
+#include "platform/modGlobal.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Registry.h"
-#include "SavedGame.h"
+#include "core/SavedGame.h"
+#include "platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modGlobal.h"
+#include "app/ProgramObjects.h"
 
-#include "frmCustom.h"
-#include "frmMain.h"
+#include "ui/frmCustom.h"
+#include "ui/frmMain.h"
 
 #include <QTimer>
 

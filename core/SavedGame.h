@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Cell.h"
+#include "core/Cell.h"
 
 #include <QByteArray>
 #include <QString>

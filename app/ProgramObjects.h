@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "QtDialogs.h"
-#include "RandomSource.h"
-#include "Registry.h"
-#include "SettingsStore.h"
-#include "clsBoard.h"
-#include "clsGame.h"
-#include "clsHighscore.h"
-#include "clsOpenSave.h"
-#include "clsSettings.h"
+#include "core/clsBoard.h"
+#include "core/clsGame.h"
+#include "platform/RandomSource.h"
+#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
+#include "store/clsHighscore.h"
+#include "store/clsOpenSave.h"
+#include "store/clsSettings.h"
+#include "ui/QtDialogs.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SavedGame.h"
+#include "core/SavedGame.h"
 
 #include <QFile>
 #include <QFileInfo>
