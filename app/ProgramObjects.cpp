@@ -44,9 +44,9 @@ void Main(ProgramObjects& program)
     program.Settings.SetTarget(&form);
     program.Game.DrawBox = &form.picBoardSurface();
 
-    program.Highscores[0]->OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
-    program.Highscores[1]->OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);
-    program.Highscores[2]->OpenList(QStringLiteral("Brackenholt.Expert"), 10);
+    program.Highscores[size_t(GameType::Beginner)]->OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+    program.Highscores[size_t(GameType::Intermediate)]->OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);
+    program.Highscores[size_t(GameType::Expert)]->OpenList(QStringLiteral("Brackenholt.Expert"), 10);
     program.Settings.RefreshValues();
     program.Game.NewGame();
     form.show();

@@ -73,7 +73,7 @@ struct BoardWorld {
         for (int32_t placed = 0; placed < mines;) {
             Cell& cell = board.At(column(engine), row(engine));
             if (cell.Mine != 0) continue;
-            cell.Mine = kTrue;
+            cell.Mine = kSet;
             ++placed;
         }
         board.RefreshValues();
@@ -93,13 +93,13 @@ void setState(clsBoard& board, clsSettings& settings, State state)
     for (int32_t x = 0; x <= board.Width; ++x)
         for (int32_t y = 0; y <= board.Height; ++y) {
             Cell& cell = board.At(x, y);
-            cell.Selected = cell.Flag = kFalse;
+            cell.Selected = cell.Flag = kClear;
             cell.FillColor = 0;
-            if (state == State::Uncovered && cell.Mine == 0) cell.Selected = kTrue;
+            if (state == State::Uncovered && cell.Mine == 0) cell.Selected = kSet;
             if (state == State::Lost) {
                 // The player had flagged some mines and two safe cells, then uncovered a mine.
-                if (cell.Mine != 0 && mineSeen++ % 4 == 0) cell.Flag = kTrue;
-                if (cell.Mine == 0 && (safeSeen++ == 300 || safeSeen == 900)) cell.Flag = kTrue;
+                if (cell.Mine != 0 && mineSeen++ % 4 == 0) cell.Flag = kSet;
+                if (cell.Mine == 0 && (safeSeen++ == 300 || safeSeen == 900)) cell.Flag = kSet;
             }
         }
     if (state == State::Lost) {
@@ -108,7 +108,7 @@ void setState(clsBoard& board, clsSettings& settings, State state)
                 cell.FillColor = settings.WrongCell();
                 break;
             }
-        board.ShowMines(0);
+        board.ShowMines(ShowMinesAction::Uncover);
     }
 }
 
@@ -185,7 +185,7 @@ void BM_FloodFill(benchmark::State& state)
     const auto cover = [&] {
         for (int32_t y = 0; y <= board.Height; ++y)
             for (int32_t x = 0; x <= board.Width; ++x)
-                board.At(x, y).Selected = kFalse;
+                board.At(x, y).Selected = kClear;
         benchmark::ClobberMemory();
     };
 
@@ -198,7 +198,7 @@ void BM_FloodFill(benchmark::State& state)
         timings.baseline(0, bench::secondsOf([&] {
             for (int32_t y = 0; y <= board.Height; ++y)
                 for (int32_t x = 0; x <= board.Width; ++x)
-                    board.At(x, y).Selected = kTrue;
+                    board.At(x, y).Selected = kSet;
         }));
     }
     timings.report(state);

@@ -15,7 +15,7 @@ void BM_PressRelease(benchmark::State& state)
 {
     ProgramObjects program;
     // Custom 51 x 43 cells at 32 pixels, stored before the window reads the settings.
-    program.Settings.SetGameType(3);
+    program.Settings.SetGameType(GameType::Custom);
     program.Settings.SetCustomWidth(50);
     program.Settings.SetCustomHeight(42);
     program.Settings.SetCustomMines(43);
@@ -29,7 +29,7 @@ void BM_PressRelease(benchmark::State& state)
     // stops at a column of counts and leaves the right part covered, so the game goes on.
     for (int32_t x = 0; x <= board.Width; ++x)
         for (int32_t y = 0; y <= board.Height; ++y)
-            board.At(x, y) = Cell { .Mine = int16_t(x == 40 ? kTrue : kFalse) };
+            board.At(x, y) = Cell { .Mine = int16_t(x == 40 ? kSet : kClear) };
     board.RefreshValues();
     const double px = 5.5 * board.CellWidth;
     const double py = 20.5 * board.CellHeight;
@@ -40,9 +40,9 @@ void BM_PressRelease(benchmark::State& state)
     bench::Timings timings({ "fill" });
     for (auto _ : state) {
         for (Cell& cell : const_cast<std::vector<Cell>&>(board.Cells()))
-            cell.Selected = kFalse;
+            cell.Selected = kClear;
         board.SelectedCellX = board.SelectedCellY = -1;
-        program.Game.Started = kTrue;
+        program.Game.Started = kSet;
         form.tmrCount().stop();
         QApplication::processEvents();
 

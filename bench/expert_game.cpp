@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
 
     ProgramObjects program;
-    program.Settings.SetGameType(2);
+    program.Settings.SetGameType(GameType::Expert);
     Main(program);
     QApplication::processEvents();
 
@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
             if (board.At(x, y).Mine != 0 && board.At(x, y).Flag == 0) click(1, x, y);
     QApplication::processEvents();
 
-    const bool lost = program.Game.Started == 0 && form.CurrentFace() == 2 && board.CellsNotSelected() == 0;
+    const bool lost = program.Game.Started == 0 && form.CurrentFace() == Face::Dead && board.CellsNotSelected() == 0;
     program.Settings.SetTarget(nullptr);
     printPeakMemory();
     return lost ? 0 : 1;

@@ -6,11 +6,14 @@
 #include <QString>
 #include <cstdint>
 
+// The faces of the game button, numbered as the window keeps its pictures.
+enum class Face : int32_t { Smile = 0, Scared = 1, Dead = 2, Won = 3 };
+
 // The main window as the game sees it: the owner of the board surface, reached through it.
 class IGameHost : public ISurfaceOwner {
 public:
-    // Shows face 0 smile, 1 scared, 2 dead, 3 won; other values change nothing.
-    virtual void ChangePicture(int32_t picType) = 0;
+    // Shows that face on the game button; a value outside the four changes nothing.
+    virtual void ChangePicture(Face picType) = 0;
     // tmrCount's interval in milliseconds: 0 stops the clock, 1000 runs it.
     virtual void SetTimerInterval(int32_t milliseconds) = 0;
     virtual int32_t Seconds() const = 0;

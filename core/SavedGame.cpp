@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SavedGame.h"
 
+#include "store/GameType.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -69,7 +71,7 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
         why = QStringLiteral("The file holds more mines than the board has room for.");
         return false;
     }
-    if (read.GameType < 0 || read.GameType > 3) {
+    if (!IsGameType(read.GameType)) {
         why = QStringLiteral("The file names a game type that does not exist.");
         return false;
     }

@@ -77,7 +77,7 @@ int32_t clsBoard::AddMines()
         const auto comma = list[k].indexOf(u',');
         const int32_t x = list[k].left(comma).toInt();
         const int32_t y = list[k].mid(comma + 1).toInt();
-        At(x, y).Mine = kTrue;
+        At(x, y).Mine = kSet;
     }
     return 0;
 }
@@ -109,7 +109,7 @@ int32_t clsBoard::CountFlags() const
 {
     int32_t count = 0;
     for (const Cell& cell : m_cells)
-        if (cell.Flag == kTrue) ++count;
+        if (cell.Flag == kSet) ++count;
     return count;
 }
 
@@ -118,17 +118,17 @@ void clsBoard::ClickCell(int32_t x, int32_t y)
     if (!IsCell(x, y)) return;
     Cell& cell = At(x, y);
     if (cell.Selected != 0 || cell.Flag != 0) return;
-    cell.Selected = kTrue;
+    cell.Selected = kSet;
     if (cell.Mine != 0) {
         cell.FillColor = m_settings.WrongCell();
         if (m_game) {
-            if (IGameHost* host = m_game->Host()) host->ChangePicture(2);
+            if (IGameHost* host = m_game->Host()) host->ChangePicture(Face::Dead);
             m_game->EndGame();
         }
         return;
     }
     if (cell.Value == 0) {
-        cell.Selected = kFalse;
+        cell.Selected = kClear;
         FloodFill(x, y);
     }
 }
@@ -153,7 +153,7 @@ void clsBoard::FloodFill(int32_t x, int32_t y)
     const auto open = [](const Cell& c) { return c.Value == 0 && c.Selected == 0; };
     Cell& first = At(x, y);
     if (!open(first)) {
-        first.Selected = kTrue;
+        first.Selected = kSet;
         return;
     }
     struct Span {
@@ -164,11 +164,11 @@ void clsBoard::FloodFill(int32_t x, int32_t y)
     const auto take = [&](int32_t i, int32_t row, int32_t fromY, int32_t fromLeft, int32_t fromRight) {
         Cell* line = &At(0, row);
         int32_t left = i, right = i;
-        line[i].Selected = kTrue;
+        line[i].Selected = kSet;
         while (left > 0 && open(line[left - 1]))
-            line[--left].Selected = kTrue;
+            line[--left].Selected = kSet;
         while (right < Width && open(line[right + 1]))
-            line[++right].Selected = kTrue;
+            line[++right].Selected = kSet;
         spans.push_back({ left, right, row, fromY, fromLeft, fromRight });
         return right;
     };
@@ -177,36 +177,36 @@ void clsBoard::FloodFill(int32_t x, int32_t y)
         const Span s = spans.back();
         spans.pop_back();
         Cell* line = &At(0, s.y);
-        if (s.left > 0) line[s.left - 1].Selected = kTrue;
-        if (s.right < Width) line[s.right + 1].Selected = kTrue;
+        if (s.left > 0) line[s.left - 1].Selected = kSet;
+        if (s.right < Width) line[s.right + 1].Selected = kSet;
         for (const int32_t row : { s.y - 1, s.y + 1 }) {
             if (row < 0 || row > Height) continue;
             Cell* next = &At(0, row);
             const int32_t doneLeft = row == s.fromY ? s.fromLeft - 1 : 1;
             const int32_t doneRight = row == s.fromY ? s.fromRight + 1 : 0;
             const auto done = [&](int32_t i) { return i >= doneLeft && i <= doneRight; };
-            if (s.left > 0 && !done(s.left - 1) && next[s.left - 1].Value != 0) next[s.left - 1].Selected = kTrue;
+            if (s.left > 0 && !done(s.left - 1) && next[s.left - 1].Value != 0) next[s.left - 1].Selected = kSet;
             if (s.right < Width && !done(s.right + 1) && next[s.right + 1].Value != 0)
-                next[s.right + 1].Selected = kTrue;
+                next[s.right + 1].Selected = kSet;
             for (int32_t i = s.left; i <= s.right; ++i) {
                 if (done(i))
                     i = doneRight;
                 else if (open(next[i]))
                     i = take(i, row, s.y, s.left, s.right);
                 else
-                    next[i].Selected = kTrue;
+                    next[i].Selected = kSet;
             }
         }
     }
 }
 
-void clsBoard::ShowMines(int32_t action)
+void clsBoard::ShowMines(ShowMinesAction action)
 {
     for (Cell& cell : m_cells) {
-        if (cell.Mine == 0 || action == 0)
-            cell.Selected = kTrue;
-        else if (action == 1)
-            cell.Flag = kTrue;
+        if (cell.Mine == 0 || action == ShowMinesAction::Uncover)
+            cell.Selected = kSet;
+        else if (action == ShowMinesAction::Flag)
+            cell.Flag = kSet;
     }
 }
 
@@ -218,7 +218,7 @@ bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
     game.Mines = Mines;
     game.GameType = m_settings.GameType();
     game.Seconds = lTime;
-    game.Started = m_game ? m_game->Started : kFalse;
+    game.Started = m_game ? m_game->Started : kClear;
     game.Cells = m_cells;
     QString why;
     if (SavedGame::WriteFile(sFile, game, why)) return true;

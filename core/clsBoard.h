@@ -4,8 +4,23 @@
 #include "core/Cell.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <vector>
+
+// What ShowMines does with the mines when a game ends; safe cells are always uncovered, and
+// a mine under any other value stays as it is.
+enum class ShowMinesAction : int32_t {
+    Uncover = 0, // the game is lost: every mine is uncovered
+    Flag = 1, // the game is won: every mine gets a flag and stays covered
+};
+
+// How DrawCell draws one cell.
+enum class OverrideDraw : int32_t {
+    Pressed = -1, // held under the mouse: a cell without a flag is flat and empty
+    Normal = -2, // as the cell is; so is any other value not above 0
+    CountZero = 1, // as the cell is, and a count of 0 is printed too; so is any value above 0
+};
 
 class clsGame;
 class clsSettings;
@@ -47,11 +62,11 @@ public:
     int32_t CountFlags() const;
 
     void DrawAll(PictureSurface& picDest) const;
-    void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t overrideDraw) const;
+    void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const;
 
     void ClickCell(int32_t x, int32_t y);
     void ClickCells(int32_t x, int32_t y, int16_t w, int16_t h);
-    void ShowMines(int32_t action);
+    void ShowMines(ShowMinesAction action);
     void FloodFill(int32_t x, int32_t y);
 
     // Writes the board, the stored game type, lTime and the running flag; false after telling the player why not.
@@ -69,7 +84,13 @@ public:
     const Cell& At(int32_t x, int32_t y) const { return m_cells[index(x, y)]; }
 
 private:
-    size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(Width + 1) + size_t(x); }
+    // Every caller has checked the cell is on the board; IsCell is the guarded way in.
+    size_t index(int32_t x, int32_t y) const
+    {
+        const size_t i = size_t(y) * size_t(Width + 1) + size_t(x);
+        Q_ASSERT(IsCell(x, y) && i < m_cells.size());
+        return i;
+    }
     void drawPicture(PictureSurface& picDest, QStringView name, int32_t left, int32_t top) const;
 
     clsSettings& m_settings;

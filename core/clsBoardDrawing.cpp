@@ -25,11 +25,15 @@ void clsBoard::DrawAll(PictureSurface& picDest) const
     picDest.Clear();
     for (int32_t x = 0; x <= Width; ++x)
         for (int32_t y = 0; y <= Height; ++y)
-            DrawCell(picDest, x, y, (x == SelectedCellX && y == SelectedCellY) ? -1 : -2);
+            DrawCell(picDest, x, y,
+                (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
 }
 
-void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t overrideDraw) const
+void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const
 {
+    const bool pressed = overrideDraw == OverrideDraw::Pressed;
+    // Any value above 0 asks for the zero count, as CountZero does.
+    const bool countZero = int32_t(overrideDraw) > 0;
     const int32_t lightCell = m_settings.LightCell();
     const int32_t darkCell = m_settings.DarkCell();
     if (!IsCell(x, y)) return;
@@ -39,7 +43,7 @@ void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t o
     const int32_t h = CellHeight;
     const Cell& cell = At(x, y);
 
-    const bool raised = cell.Flag != 0 || (cell.Selected == 0 && overrideDraw != -1);
+    const bool raised = cell.Flag != 0 || (cell.Selected == 0 && !pressed);
     if (raised) {
         picDest.FillBox(l + 1, t + 1, l + 2, t + h, lightCell);
         picDest.FillBox(l + 1, t + 1, l + w, t + 2, lightCell);
@@ -54,12 +58,12 @@ void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, int32_t o
 
     if (cell.FillColor != 0) picDest.FillBox(l + 1, t + 1, l + w - 1, t + h - 1, cell.FillColor);
     picDest.OutlineBox(l, t, l + w, t + h, kGrey);
-    if (overrideDraw == -1) return;
+    if (pressed) return;
     if (cell.Mine != 0) {
         drawPicture(picDest, u"picMine", l, t);
         return;
     }
-    if (cell.Value == 0 && overrideDraw <= 0) return;
+    if (cell.Value == 0 && !countZero) return;
 
     picDest.SetForeColor(clsGame::NumberColor(cell.Value));
     const QString digits = countText(cell.Value);

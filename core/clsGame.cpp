@@ -37,11 +37,11 @@ int32_t clsGame::ChooseCustom()
 
 void clsGame::NewGame()
 {
-    switch (m_settings.GameType()) {
-        case 0: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
-        case 1: m_board.Width = 16, m_board.Height = 16, m_board.Mines = 40; break;
-        case 2: m_board.Width = 30, m_board.Height = 16, m_board.Mines = 99; break;
-        case 3: {
+    switch (static_cast<GameType>(m_settings.GameType())) {
+        case GameType::Beginner: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
+        case GameType::Intermediate: m_board.Width = 16, m_board.Height = 16, m_board.Mines = 40; break;
+        case GameType::Expert: m_board.Width = 30, m_board.Height = 16, m_board.Mines = 99; break;
+        case GameType::Custom: {
             // The limit is worked out in 64 bits so that any stored width and height give it as written.
             const int64_t mines = m_settings.CustomMines();
             const int64_t cells = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
@@ -57,14 +57,14 @@ void clsGame::NewGame()
             m_board.Mines = m_settings.CustomMines();
             break;
         }
-        default: break; // the board keeps its size and mine count
+        default: break; // a number that names no game type: the board keeps its size and mine count
     }
 
     m_board.AllocateBoard();
     IGameHost* host = Host();
     if (m_board.AddMines() != 0) {
         // No game runs on a board without mines: a click there would count a win never played.
-        Started = 0;
+        Started = kClear;
         if (host) host->SetTimerInterval(0);
         return;
     }
@@ -76,7 +76,7 @@ void clsGame::NewGame()
         DrawBox->SetFontSize(m_settings.CellSize() * 3 + 10);
     }
     if (host) {
-        host->ChangePicture(0);
+        host->ChangePicture(Face::Smile);
         host->SetTimerInterval(0);
         host->SetSeconds(0);
         host->SetTimeText(QStringLiteral("000"));
@@ -86,7 +86,7 @@ void clsGame::NewGame()
 
     m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() + 1);
     m_settings.SetGamesPlayed(m_settings.GamesPlayed() + 1);
-    Started = -1;
+    Started = kSet;
 }
 
 int32_t clsGame::NumberColor(int32_t number)
@@ -117,9 +117,9 @@ void clsGame::addTimeToStatistics()
 
 void clsGame::EndGame()
 {
-    m_board.ShowMines(0);
+    m_board.ShowMines(ShowMinesAction::Uncover);
     if (DrawBox) m_board.DrawAll(*DrawBox);
-    Started = 0;
+    Started = kClear;
     if (IGameHost* host = Host()) host->SetTimerInterval(0);
     m_settings.SetGamesLost(m_settings.GamesLost() + 1);
     addTimeToStatistics();
@@ -131,14 +131,14 @@ void clsGame::HasWon()
 {
     if (Started == 0) return;
     if (m_board.CellsNotSelected() != 0) return;
-    m_board.ShowMines(1);
+    m_board.ShowMines(ShowMinesAction::Flag);
     if (DrawBox) m_board.DrawAll(*DrawBox);
     IGameHost* host = Host();
     if (host) {
-        host->ChangePicture(3);
+        host->ChangePicture(Face::Won);
         host->SetMinesText(QStringLiteral("000"));
     }
-    Started = 0;
+    Started = kClear;
     if (host) host->SetTimerInterval(0);
 
     // An empty place in a best-time list has 0 points, so a game won within its first second scores 1.
@@ -147,14 +147,14 @@ void clsGame::HasWon()
         return time == 0 ? 1 : time;
     };
     const int32_t gameType = m_settings.GameType();
-    if (gameType >= 0 && gameType <= 2 && m_highscores[size_t(gameType)]) {
+    if (HasBestTimes(gameType) && m_highscores[size_t(gameType)]) {
         clsHighscore& list = *m_highscores[size_t(gameType)];
         if (list.IsHighscore(points()) >= 0) {
             const QString name = m_dialogs.InputBox(
                 QStringLiteral("Congratulations! You've got a highscore! \r\nPlease state your name."),
                 QStringLiteral("pBrackenholt"));
             const int32_t again = m_settings.GameType();
-            if (again >= 0 && again <= 2 && m_highscores[size_t(again)])
+            if (HasBestTimes(again) && m_highscores[size_t(again)])
                 m_highscores[size_t(again)]->NewEntry(name, points());
         }
     }

@@ -20,7 +20,7 @@ public:
 
     clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs);
 
-    // -1 while a game runs.
+    // kSet (-1) while a game runs, kClear (0) otherwise.
     int16_t Started = 0;
     // The board surface; its owner is the main window.
     PictureSurface* DrawBox = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/GameType.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -19,8 +21,10 @@ class clsSettings {
 public:
     explicit clsSettings(SettingsStore& store);
 
+    // The stored number, which need not name a game type (see IsGameType).
     int32_t GameType() const;
     void SetGameType(int32_t value);
+    void SetGameType(::GameType type) { SetGameType(int32_t(type)); }
     int32_t CellSize() const;
     void SetCellSize(int32_t value);
     int32_t FontType() const;

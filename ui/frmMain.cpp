@@ -96,9 +96,10 @@ void frmMain::buildMenus()
     const std::array<std::pair<QString, Qt::Key>, 4> types { { { QStringLiteral("Beginner"), Qt::Key_B },
         { QStringLiteral("Intermediate"), Qt::Key_I }, { QStringLiteral("Expert"), Qt::Key_E },
         { QStringLiteral("Custom ..."), Qt::Key_C } } };
+    // Menu item i is game type i.
     for (int i = 0; i < int(types.size()); ++i) {
         QAction* action = item(mnuGame, types[size_t(i)].first, QKeySequence(Qt::CTRL | types[size_t(i)].second),
-            [this, i] { mnuGameType_Click(i); });
+            [this, i] { mnuGameType_Click(static_cast<GameType>(i)); });
         action->setCheckable(true);
         m_mnuGameType.push_back(action);
     }
@@ -166,7 +167,7 @@ void frmMain::buildControls()
     connect(m_picBoard, &BoardWidget::mouseUp, this, &frmMain::picBoard_MouseUp);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
-        if (m_face >= 0) m_cmdGame->setIcon(crispIcon(m_faces[size_t(m_face)], devicePixelRatioF()));
+        if (m_face) m_cmdGame->setIcon(crispIcon(m_faces[size_t(*m_face)], devicePixelRatioF()));
     });
 }
 
@@ -188,11 +189,13 @@ void frmMain::SurfaceResized()
 
 void frmMain::SurfaceChanged() { m_picBoard->update(); }
 
-void frmMain::ChangePicture(int32_t picType)
+void frmMain::ChangePicture(Face picType)
 {
-    if (picType < 0 || picType > 3) return;
+    static_assert(std::tuple_size_v<decltype(m_faces)> == size_t(Face::Won) + 1);
+    const auto index = int32_t(picType);
+    if (index < 0 || index > int32_t(Face::Won)) return;
     m_face = picType;
-    m_cmdGame->setIcon(crispIcon(m_faces[size_t(picType)], devicePixelRatioF()));
+    m_cmdGame->setIcon(crispIcon(m_faces[size_t(index)], devicePixelRatioF()));
 }
 
 void frmMain::SetTimerInterval(int32_t milliseconds)
@@ -297,7 +300,7 @@ void frmMain::mnuOpen_Click()
     if (openSave.File.isEmpty()) return;
     // A file that is not a saved game is refused and changes nothing.
     if (!m_world.Board.OpenBoard(openSave.File, m_seconds)) return;
-    ChangePicture(0);
+    ChangePicture(Face::Smile);
     SetTimerInterval(m_world.Game.Started != 0 ? 1000 : 0);
     m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
     // Mines minus the flags the file holds: the full count would be wrong until the next flag.
@@ -318,11 +321,12 @@ void frmMain::mnuSave_Click()
     m_world.Board.SaveBoard(openSave.File + QStringLiteral(".bhg"), m_seconds);
 }
 
-void frmMain::mnuGameType_Click(int index)
+void frmMain::mnuGameType_Click(GameType gameType)
 {
-    if (index == 3 && m_world.Game.ChooseCustom() != 0) return;
-    SelectGameType(index);
-    m_world.Settings.SetGameType(index);
+    Q_ASSERT(IsGameType(int32_t(gameType))); // the menu has exactly the four
+    if (gameType == GameType::Custom && m_world.Game.ChooseCustom() != 0) return;
+    SelectGameType(int32_t(gameType));
+    m_world.Settings.SetGameType(gameType);
     m_world.Game.NewGame();
 }
 
@@ -408,7 +412,7 @@ void frmMain::picBoard_MouseDown(int16_t, double x, double y)
 {
     if (m_world.Game.Started == 0) return;
     picBoard_MouseMove(1, x, y);
-    ChangePicture(1);
+    ChangePicture(Face::Scared);
 }
 
 void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
@@ -418,7 +422,7 @@ void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
         SetTimerInterval(1000);
         board.SelectedCellX = -1;
         board.SelectedCellY = -1;
-        ChangePicture(0);
+        ChangePicture(Face::Smile);
         const int32_t cx = cellUnder(x, board.CellWidth);
         const int32_t cy = cellUnder(y, board.CellHeight);
         if (button == 1) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BoardWidget;
@@ -50,13 +51,14 @@ public:
     QFrame* picMenu() const { return m_picMenu; }
     QTimer& tmrCount() { return m_tmrCount; }
     frmHighscore* highscoreDialog() const { return m_highscore; }
-    int32_t CurrentFace() const { return m_face; }
+    // The face on the game button; none before the first game.
+    std::optional<Face> CurrentFace() const { return m_face; }
 
     // IGameHost
     const QImage* Picture(QStringView name) const override;
     void SurfaceResized() override;
     void SurfaceChanged() override;
-    void ChangePicture(int32_t picType) override;
+    void ChangePicture(Face picType) override;
     void SetTimerInterval(int32_t milliseconds) override;
     int32_t Seconds() const override { return m_seconds; }
     void SetSeconds(int32_t seconds) override { m_seconds = seconds; }
@@ -69,6 +71,7 @@ public:
     void RefreshValues() override;
 
     void SelectCellSize(int32_t cellSize);
+    // Checks that game type's menu item; a stored number that names none leaves every item unchecked.
     void SelectGameType(int32_t gameType);
     void SelectFontType(int32_t fontType);
     int16_t MinesUncovered(int16_t x, int16_t y) const;
@@ -78,7 +81,7 @@ public:
     void mnuNew_Click();
     void mnuOpen_Click();
     void mnuSave_Click();
-    void mnuGameType_Click(int index);
+    void mnuGameType_Click(GameType gameType);
     void mnuHighscore_Click();
     void mnuStatistics_Click();
     void mnuExit_Click();
@@ -119,10 +122,10 @@ private:
     QTimer m_tmrCount;
     int32_t m_seconds = 0;
     int16_t m_chordArmed = 0;
-    int32_t m_face = -1;
+    std::optional<Face> m_face;
     bool m_closing = false;
 
-    std::array<QImage, 4> m_faces;
+    std::array<QImage, 4> m_faces; // indexed by Face
     QImage m_picMine, m_picFlag, m_picNoBomb;
 
     std::vector<QAction*> m_mnuGameType, m_mnuSize, m_mnuFont;

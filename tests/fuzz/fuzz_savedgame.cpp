@@ -4,6 +4,7 @@
 // writes for it, up to the board's last cell.
 
 #include "core/SavedGame.h"
+#include "store/GameType.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ SavedGame sentinel()
     game.Width = 2;
     game.Height = 1;
     game.Mines = 1;
-    game.GameType = 3;
+    game.GameType = int32_t(GameType::Custom);
     game.Seconds = 77;
     game.Started = -1;
     game.Cells.assign(6, Cell {});

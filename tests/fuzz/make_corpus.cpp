@@ -9,6 +9,7 @@
 #include "core/SavedGame.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
+#include "store/GameType.h"
 #include "store/clsHighscore.h"
 #include "store/clsSettings.h"
 
@@ -47,13 +48,13 @@ QByteArray readAll(const QString& path)
 // ---- saved games -------------------------------------------------------------------------
 
 // A board as the game deals it: mines at fixed pseudo-random places, every safe cell's count.
-SavedGame dealt(int32_t width, int32_t height, int32_t mines, int32_t gameType, uint32_t seed)
+SavedGame dealt(int32_t width, int32_t height, int32_t mines, GameType gameType, uint32_t seed)
 {
     SavedGame game;
     game.Width = width;
     game.Height = height;
     game.Mines = mines;
-    game.GameType = gameType;
+    game.GameType = int32_t(gameType);
     const int32_t columns = width + 1;
     const int32_t rows = height + 1;
     game.Cells.assign(size_t(columns * rows), Cell {});
@@ -62,7 +63,7 @@ SavedGame dealt(int32_t width, int32_t height, int32_t mines, int32_t gameType, 
         state = state * 1664525u + 1013904223u;
         Cell& cell = game.Cells[(state >> 8) % game.Cells.size()];
         if (cell.Mine == 0) {
-            cell.Mine = kTrue;
+            cell.Mine = kSet;
             ++placed;
         }
     }
@@ -86,12 +87,12 @@ SavedGame dealt(int32_t width, int32_t height, int32_t mines, int32_t gameType, 
 SavedGame underway(SavedGame game, int32_t seconds, int16_t flag)
 {
     game.Seconds = seconds;
-    game.Started = kTrue;
+    game.Started = kSet;
     int32_t flags = 0;
     for (size_t i = 0; i < game.Cells.size() / 3; ++i) {
         Cell& cell = game.Cells[i];
         if (cell.Mine == 0)
-            cell.Selected = kTrue;
+            cell.Selected = kSet;
         else if (flags++ < 3)
             cell.Flag = flag;
     }
@@ -103,7 +104,7 @@ SavedGame lost(SavedGame game)
     game.Seconds = 19;
     for (Cell& cell : game.Cells) {
         if (cell.Mine == 0) continue;
-        cell.Selected = kTrue;
+        cell.Selected = kSet;
         cell.FillColor = 0x000000FF;
         break;
     }
@@ -114,7 +115,7 @@ SavedGame won(SavedGame game)
 {
     game.Seconds = 999;
     for (Cell& cell : game.Cells)
-        (cell.Mine == 0 ? cell.Selected : cell.Flag) = kTrue;
+        (cell.Mine == 0 ? cell.Selected : cell.Flag) = kSet;
     return game;
 }
 
@@ -126,29 +127,29 @@ QByteArray withHeaderField(QByteArray bytes, int offset, qint32 value)
 
 void savedGames()
 {
-    const SavedGame beginner = dealt(9, 9, 10, 0, 1);
-    const SavedGame intermediate = dealt(16, 16, 40, 1, 2);
-    const SavedGame expert = dealt(30, 16, 99, 2, 3);
-    const SavedGame custom = dealt(12, 7, 20, 3, 4);
-    const SavedGame largest = dealt(SavedGame::MaxWidth, SavedGame::MaxHeight, 400, 3, 5);
-    const SavedGame single = dealt(0, 0, 0, 3, 6);
-    const SavedGame crowded = dealt(4, 4, 24, 3, 7);
+    const SavedGame beginner = dealt(9, 9, 10, GameType::Beginner, 1);
+    const SavedGame intermediate = dealt(16, 16, 40, GameType::Intermediate, 2);
+    const SavedGame expert = dealt(30, 16, 99, GameType::Expert, 3);
+    const SavedGame custom = dealt(12, 7, 20, GameType::Custom, 4);
+    const SavedGame largest = dealt(SavedGame::MaxWidth, SavedGame::MaxHeight, 400, GameType::Custom, 5);
+    const SavedGame single = dealt(0, 0, 0, GameType::Custom, 6);
+    const SavedGame crowded = dealt(4, 4, 24, GameType::Custom, 7);
 
     put("savedgame", "beginner-new.bhg", beginner.Encode());
-    put("savedgame", "beginner-underway.bhg", underway(beginner, 42, kTrue).Encode());
-    put("savedgame", "beginner-lost.bhg", lost(underway(beginner, 7, kTrue)).Encode());
+    put("savedgame", "beginner-underway.bhg", underway(beginner, 42, kSet).Encode());
+    put("savedgame", "beginner-lost.bhg", lost(underway(beginner, 7, kSet)).Encode());
     put("savedgame", "intermediate-new.bhg", intermediate.Encode());
-    put("savedgame", "intermediate-underway.bhg", underway(intermediate, 120, kTrue).Encode());
-    put("savedgame", "expert-underway.bhg", underway(expert, 300, kTrue).Encode());
+    put("savedgame", "intermediate-underway.bhg", underway(intermediate, 120, kSet).Encode());
+    put("savedgame", "expert-underway.bhg", underway(expert, 300, kSet).Encode());
     put("savedgame", "expert-won.bhg", won(expert).Encode());
-    put("savedgame", "custom-underway.bhg", underway(custom, 5, kTrue).Encode());
-    put("savedgame", "custom-largest.bhg", underway(largest, 3000, kTrue).Encode());
+    put("savedgame", "custom-underway.bhg", underway(custom, 5, kSet).Encode());
+    put("savedgame", "custom-largest.bhg", underway(largest, 3000, kSet).Encode());
     put("savedgame", "custom-single-cell.bhg", single.Encode());
     put("savedgame", "custom-all-but-one-mined.bhg", crowded.Encode());
     // An editor's flags: 1 where the game writes -1.
     put("savedgame", "beginner-flags-edited.bhg", underway(beginner, 42, 1).Encode());
 
-    const QByteArray b = underway(beginner, 42, kTrue).Encode();
+    const QByteArray b = underway(beginner, 42, kSet).Encode();
     put("savedgame", "cut-in-header.bhg", b.left(SavedGame::HeaderSize - 1));
     put("savedgame", "header-only.bhg", b.left(SavedGame::HeaderSize));
     put("savedgame", "cut-mid-cell.bhg", b.left(SavedGame::HeaderSize + 50 * SavedGame::CellSize + 5));
@@ -156,9 +157,9 @@ void savedGames()
     put("savedgame", "trailing-bytes.bhg", b + QByteArray(100, '\x5a'));
 
     // Headers no game writes: sizes past the largest board, mines that do not fit, negatives.
-    SavedGame wide = dealt(SavedGame::MaxWidth + 1, 2, 3, 3, 8);
+    SavedGame wide = dealt(SavedGame::MaxWidth + 1, 2, 3, GameType::Custom, 8);
     put("savedgame", "width-51.bhg", wide.Encode());
-    SavedGame tall = dealt(2, SavedGame::MaxHeight + 1, 3, 3, 9);
+    SavedGame tall = dealt(2, SavedGame::MaxHeight + 1, 3, GameType::Custom, 9);
     put("savedgame", "height-43.bhg", tall.Encode());
     put("savedgame", "width-huge.bhg", withHeaderField(b, 0, std::numeric_limits<qint32>::max()));
     put("savedgame", "height-huge.bhg", withHeaderField(b, 4, std::numeric_limits<qint32>::max()));
@@ -271,7 +272,7 @@ void settings()
         {
             SettingsStore store(path);
             clsSettings s(store);
-            s.SetGameType(3);
+            s.SetGameType(GameType::Custom);
             s.SetCellSize(1);
             s.SetFontType(1);
             s.SetCustomWidth(30);

@@ -21,9 +21,9 @@ inline void LoadBoard(clsBoard& board, const QString& picture)
         for (int32_t x = 0; x <= board.Width; ++x) {
             Cell& cell = board.At(x, y);
             const QChar c = row[x];
-            cell.Mine = (c == u'*' || c == u'M') ? kTrue : kFalse;
-            cell.Flag = (c == u'F' || c == u'M') ? kTrue : kFalse;
-            cell.Selected = c == u'o' ? kTrue : kFalse;
+            cell.Mine = (c == u'*' || c == u'M') ? kSet : kClear;
+            cell.Flag = (c == u'F' || c == u'M') ? kSet : kClear;
+            cell.Selected = c == u'o' ? kSet : kClear;
             mines += cell.Mine != 0;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <optional>
 
 // A main window that records what the game told it and lends the game's pictures.
 class FakeHost : public IGameHost {
@@ -17,7 +18,7 @@ public:
     }
 
     QStringList log; // every call in order, e.g. "ChangePicture 0", "Interval 1000"
-    int32_t face = -1;
+    std::optional<Face> face;
     int32_t interval = 0;
     int32_t seconds = 0;
     QString timeText;
@@ -33,10 +34,10 @@ public:
     }
     void SurfaceResized() override { ++resizes; }
     void SurfaceChanged() override { }
-    void ChangePicture(int32_t picType) override
+    void ChangePicture(Face picType) override
     {
-        log << QStringLiteral("ChangePicture %1").arg(picType);
-        if (picType >= 0 && picType <= 3) face = picType;
+        log << QStringLiteral("ChangePicture %1").arg(int32_t(picType));
+        if (int32_t(picType) >= 0 && picType <= Face::Won) face = picType;
     }
     void SetTimerInterval(int32_t ms) override
     {

@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(win.form.picBoard()->size(), QSize(161, 161));
         QCOMPARE(win.form.numMines()->Text(), QStringLiteral("010"));
         QCOMPARE(win.form.numTime()->Text(), QStringLiteral("000"));
-        QCOMPARE(win.form.CurrentFace(), 0);
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
         QVERIFY(!win.form.tmrCount().isActive());
         QVERIFY(win.form.mnuGameType(0)->isChecked());
         QVERIFY(!win.form.mnuGameType(1)->isChecked());
@@ -63,12 +63,12 @@ private slots:
         Window win;
         win.board("*....\n.....\n....*");
         win.press(1, 1, 0);
-        QCOMPARE(win.form.CurrentFace(), 1);
+        QCOMPARE(win.form.CurrentFace(), Face::Scared);
         QCOMPARE(win.w.board.SelectedCellX, 1);
         QCOMPARE(win.w.board.SelectedCellY, 0);
         QVERIFY(!win.form.tmrCount().isActive());
         win.release(1, 1, 0);
-        QCOMPARE(win.form.CurrentFace(), 0);
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
         QCOMPARE(win.w.board.SelectedCellX, -1);
         QVERIFY(win.form.tmrCount().isActive());
         QCOMPARE(win.form.tmrCount().interval(), 1000);
@@ -81,12 +81,12 @@ private slots:
         Window win;
         win.board("*..\n...\n...");
         QTest::mousePress(win.form.picBoard(), Qt::RightButton, {}, QPoint(40, 40));
-        QCOMPARE(win.form.CurrentFace(), 1);
+        QCOMPARE(win.form.CurrentFace(), Face::Scared);
         QTest::mouseRelease(win.form.picBoard(), Qt::RightButton, {}, QPoint(40, 40));
-        QCOMPARE(win.w.board.CellFlag(2, 2), kTrue);
+        QCOMPARE(win.w.board.CellFlag(2, 2), kSet);
         QCOMPARE(win.form.numMines()->Text(), QStringLiteral("000"));
         QTest::mouseClick(win.form.picBoard(), Qt::LeftButton, {}, QPoint(24, 8));
-        QCOMPARE(win.w.board.CellSelected(1, 0), kTrue);
+        QCOMPARE(win.w.board.CellSelected(1, 0), kSet);
     }
 
     void flagsAndTheMinesCounter()
@@ -97,10 +97,10 @@ private slots:
         win.click(2, 2, 1);
         QCOMPARE(win.form.numMines()->Text(), QStringLiteral(" -1"));
         win.click(4, 2, 1); // the middle button flags as the right does
-        QCOMPARE(win.w.board.CellFlag(2, 1), kFalse);
+        QCOMPARE(win.w.board.CellFlag(2, 1), kClear);
         QCOMPARE(win.form.numMines()->Text(), QStringLiteral("000"));
         win.click(1, 1, 1); // a flagged cell does not open
-        QCOMPARE(win.w.board.CellSelected(1, 1), kFalse);
+        QCOMPARE(win.w.board.CellSelected(1, 1), kClear);
         win.click(1, 1, 0);
         win.click(2, 1, 0); // an uncovered cell takes no flag
         QCOMPARE(win.w.board.CountFlags(), 1);
@@ -122,7 +122,7 @@ private slots:
         // The opened block floods from its empty cell (2, 0).
         QCOMPARE(ShowBoard(win.w.board), QStringLiteral("F1..\n1211\n.1F#"));
         win.release(2, 1, 1);
-        QCOMPARE(win.w.board.CellFlag(1, 1), kFalse); // an uncovered cell takes no flag
+        QCOMPARE(win.w.board.CellFlag(1, 1), kClear); // an uncovered cell takes no flag
         win.release(1, 1, 1);
         QCOMPARE(win.w.game.Started, int16_t(-1)); // safe cells remain
     }
@@ -135,7 +135,7 @@ private slots:
         win.move(1, 1, 1); // any move, even within the cell, opens a block without unflagged mines
         QCOMPARE(ShowBoard(win.w.board), QStringLiteral("..2####\n..3####\n..2####"));
         win.move(3, 5, 1); // both buttons held: neither opens nor moves the pressed cell
-        QCOMPARE(win.w.board.CellSelected(5, 1), kFalse);
+        QCOMPARE(win.w.board.CellSelected(5, 1), kClear);
         QCOMPARE(win.w.board.SelectedCellX, 1);
         win.move(2, 5, 1); // the right alone opens but does not move the pressed cell
         QCOMPARE(ShowBoard(win.w.board), QStringLiteral("..2#2..\n..3#3..\n..2#2.."));
@@ -150,8 +150,8 @@ private slots:
         win.board("....\n....\n...*");
         win.click(4, 3, 2);
         win.press(1, 2, 1); // armed since the middle press: this press opens the block at once
-        QCOMPARE(win.w.board.CellSelected(3, 1), kTrue);
-        QCOMPARE(win.form.CurrentFace(), 1);
+        QCOMPARE(win.w.board.CellSelected(3, 1), kSet);
+        QCOMPARE(win.form.CurrentFace(), Face::Scared);
     }
 
     void chordOpeningTheLastCellWinsOnTheNextLeftRelease()
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(win.w.game.Started, int16_t(-1)); // no win test on the right release
         win.release(1, 7, 7); // the left release off the board still tests for the win
         QCOMPARE(win.w.game.Started, int16_t(0));
-        QCOMPARE(win.form.CurrentFace(), 3);
+        QCOMPARE(win.form.CurrentFace(), Face::Won);
         QCOMPARE(win.form.numMines()->Text(), QStringLiteral("000"));
         QVERIFY(!win.form.tmrCount().isActive());
     }
@@ -177,13 +177,13 @@ private slots:
         Window win;
         win.board("*.\n..");
         win.click(1, 0, 0); // a loss
-        QCOMPARE(win.form.CurrentFace(), 2);
+        QCOMPARE(win.form.CurrentFace(), Face::Dead);
         QVERIFY(!win.form.tmrCount().isActive());
         win.press(1, 1, 1);
         win.release(2, 1, 1);
-        QCOMPARE(win.form.CurrentFace(), 2);
+        QCOMPARE(win.form.CurrentFace(), Face::Dead);
         QCOMPARE(win.w.board.SelectedCellX, -1);
-        QCOMPARE(win.w.board.CellFlag(1, 1), kFalse);
+        QCOMPARE(win.w.board.CellFlag(1, 1), kClear);
         QVERIFY(!win.form.tmrCount().isActive());
     }
 
@@ -219,14 +219,14 @@ private slots:
         QVERIFY(!win.form.tmrCount().isActive());
         QCOMPARE(win.w.board.CountFlags(), 0);
         QCOMPARE(win.form.focusWidget(), win.form.picBoard());
-        win.form.mnuGameType_Click(2);
+        win.form.mnuGameType_Click(GameType::Expert);
         QCOMPARE(win.w.settings.GameType(), 2);
         QVERIFY(win.form.mnuGameType(2)->isChecked() && !win.form.mnuGameType(0)->isChecked());
         QCOMPARE(win.form.picBoard()->size(), QSize(497, 273));
-        win.form.mnuGameType_Click(2); // the checked type again starts a new game
+        win.form.mnuGameType_Click(GameType::Expert); // the checked type again starts a new game
         QCOMPARE(win.w.settings.GamesPlayed(), 4);
-        win.form.ChangePicture(4);
-        QCOMPARE(win.form.CurrentFace(), 0);
+        win.form.ChangePicture(static_cast<Face>(4));
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
     }
 
     void customGameTypeWaitsForTheDialog()
@@ -235,15 +235,15 @@ private slots:
         win.click(2, 0, 0);
         win.w.game.SetCustomFieldDialogFactory(
             [] { return std::make_unique<AnsweringDialog>(QStringLiteral("CANCEL"), "1", "1", "1"); });
-        win.form.mnuGameType_Click(3);
+        win.form.mnuGameType_Click(GameType::Custom);
         QVERIFY(win.form.mnuGameType(0)->isChecked() && !win.form.mnuGameType(3)->isChecked());
         QCOMPARE(win.w.settings.GameType(), 0);
-        QCOMPARE(win.w.board.CellFlag(0, 0), kTrue); // the running game goes on
+        QCOMPARE(win.w.board.CellFlag(0, 0), kSet); // the running game goes on
         QVERIFY(win.form.tmrCount().isActive());
 
         win.w.game.SetCustomFieldDialogFactory(
             [] { return std::make_unique<AnsweringDialog>(QStringLiteral("OK"), "20", "12", "30"); });
-        win.form.mnuGameType_Click(3);
+        win.form.mnuGameType_Click(GameType::Custom);
         QCOMPARE(win.w.settings.GameType(), 3);
         QVERIFY(win.form.mnuGameType(3)->isChecked());
         QCOMPARE(win.form.picBoard()->size(), QSize(21 * 16 + 1, 13 * 16 + 1));
@@ -343,7 +343,7 @@ private slots:
         win.form.mnuOpen_Click();
         QCOMPARE(win.w.game.Started, int16_t(0));
         QVERIFY(!win.form.tmrCount().isActive());
-        QCOMPARE(win.form.CurrentFace(), 0);
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
         win.click(1, 1, 1); // no game runs: the lost board can never be won
         QCOMPARE(win.w.settings.GamesWon(), 0);
         QCOMPARE(win.w.game.Started, int16_t(0));

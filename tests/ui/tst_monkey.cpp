@@ -84,7 +84,7 @@ private slots:
                                       m = QString::number(pick(400));
                         win.w.game.SetCustomFieldDialogFactory(
                             [=] { return std::make_unique<AnsweringDialog>(answer, w, h, m); });
-                        win.form.mnuGameType_Click(pick(4));
+                        win.form.mnuGameType_Click(static_cast<GameType>(pick(4)));
                         break;
                     }
                     case 3: win.form.mnuSize_Click(pick(3)); break;

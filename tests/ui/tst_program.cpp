@@ -97,7 +97,7 @@ private slots:
             QTRY_COMPARE(titles, QStringList { QStringLiteral("Error") });
             QCOMPARE(program.Highscores[1]->ListCount(), 10);
             QCOMPARE(program.Highscores[2]->ListCount(), 10);
-            program.MainForm->mnuGameType_Click(2); // plays on with what it could read
+            program.MainForm->mnuGameType_Click(GameType::Expert); // plays on with what it could read
             QCOMPARE(program.MainForm->numMines()->Text(), QStringLiteral("099"));
             program.MainForm->picBoard_MouseDown(1, 8, 8);
             program.MainForm->picBoard_MouseUp(1, 8, 8);

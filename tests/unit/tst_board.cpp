@@ -13,16 +13,16 @@ void referenceFlood(clsBoard& b, int32_t x, int32_t y)
     if (!b.IsCell(x, y)) return;
     Cell& c = b.At(x, y);
     if (c.Value != 0 || c.Selected != 0) {
-        c.Selected = kTrue;
+        c.Selected = kSet;
         return;
     }
-    c.Selected = kTrue;
+    c.Selected = kSet;
     referenceFlood(b, x + 1, y);
     referenceFlood(b, x - 1, y);
     referenceFlood(b, x, y + 1);
     referenceFlood(b, x, y - 1);
     for (const auto& [dx, dy] : { std::pair { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } })
-        if (b.CellValue(x + dx, y + dy) != 0) b.SetCellSelected(x + dx, y + dy, kTrue);
+        if (b.CellValue(x + dx, y + dy) != 0) b.SetCellSelected(x + dx, y + dy, kSet);
 }
 
 int countMines(const clsBoard& b)
@@ -55,10 +55,10 @@ private slots:
         LoadBoard(w.board, QStringLiteral("*..\n...\n..*"));
         QCOMPARE(w.board.CellValue(-1, 3), 0);
         QCOMPARE(w.board.CellMine(w.board.Width + 1, 0), int16_t(0));
-        w.board.SetCellFlag(3, 0, kTrue);
-        w.board.SetCellFlag(-1, -1, kTrue);
+        w.board.SetCellFlag(3, 0, kSet);
+        w.board.SetCellFlag(-1, -1, kSet);
         QCOMPARE(w.board.CountFlags(), 0);
-        QCOMPARE(w.board.CellMine(0, 0), kTrue);
+        QCOMPARE(w.board.CellMine(0, 0), kSet);
     }
 
     void addMinesPlacesExactlyMines_data()
@@ -143,7 +143,7 @@ private slots:
                            "....\n"
                            "*..*\n"
                            "**.*"));
-        w.board.ShowMines(0);
+        w.board.ShowMines(ShowMinesAction::Uncover);
         QCOMPARE(ShowBoard(w.board),
             QStringLiteral("*2*1\n"
                            "2322\n"
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(w.board.CountFlags(), 2);
         w.board.At(0, 0).Flag = 1; // an edited file's flag of 1 is not a flag to count
         QCOMPARE(w.board.CountFlags(), 2);
-        w.board.ShowMines(0);
+        w.board.ShowMines(ShowMinesAction::Uncover);
         QCOMPARE(w.board.CellsNotSelected(), 0);
     }
 
@@ -190,7 +190,7 @@ private slots:
         w.host.timeText = QStringLiteral("042");
         w.board.ClickCell(0, 0);
         QCOMPARE(w.board.At(0, 0).FillColor, 0xFF);
-        QCOMPARE(w.host.face, 2);
+        QCOMPARE(w.host.face, Face::Dead);
         QCOMPARE(w.game.Started, int16_t(0));
         QCOMPARE(ShowBoard(w.board), QStringLiteral("*1.\n11.\n.F."));
     }
@@ -204,8 +204,8 @@ private slots:
                            ".....\n"
                            ".....\n"
                            "....."));
-        w.board.At(3, 0).Mine = kTrue;
-        w.board.At(0, 3).Mine = kTrue;
+        w.board.At(3, 0).Mine = kSet;
+        w.board.At(0, 3).Mine = kSet;
         w.board.RefreshValues();
         w.board.ClickCell(0, 0);
         // (2, 2) has count 0 but touches the region only at a corner of (1, 1).
@@ -223,8 +223,8 @@ private slots:
         LoadBoard(w.board, QStringLiteral("....\n.F..\n...."));
         w.board.ClickCell(3, 2);
         QCOMPARE(w.board.CellsNotSelected(), 0);
-        QCOMPARE(w.board.CellFlag(1, 1), kTrue);
-        QCOMPARE(w.board.CellSelected(1, 1), kTrue);
+        QCOMPARE(w.board.CellFlag(1, 1), kSet);
+        QCOMPARE(w.board.CellSelected(1, 1), kSet);
     }
 
     void floodMatchesTheNestedRuleOnRandomBoards()
@@ -240,10 +240,10 @@ private slots:
             w.board.AllocateBoard();
             const int mines = int(rng() % (cells / 6 + 1));
             for (int i = 0; i < mines; ++i)
-                w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Mine = kTrue;
+                w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Mine = kSet;
             w.board.RefreshValues();
             for (int i = 0; i < cells / 20; ++i) // some cells already open or flagged
-                w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Selected = kTrue;
+                w.board.At(int32_t(rng() % (width + 1)), int32_t(rng() % (height + 1))).Selected = kSet;
 
             clsBoard reference = w.board;
             const int32_t x = int32_t(rng() % (width + 1));
@@ -276,17 +276,17 @@ private slots:
     {
         TestWorld w;
         LoadBoard(w.board, QStringLiteral("*F\n.M"));
-        w.board.ShowMines(1);
+        w.board.ShowMines(ShowMinesAction::Flag);
         QCOMPARE(ShowBoard(w.board), QStringLiteral("FF\n2F"));
-        QCOMPARE(w.board.CellSelected(0, 0), kFalse);
+        QCOMPARE(w.board.CellSelected(0, 0), kClear);
 
         LoadBoard(w.board, QStringLiteral("*F\n.M"));
-        w.board.ShowMines(0);
+        w.board.ShowMines(ShowMinesAction::Uncover);
         QCOMPARE(ShowBoard(w.board), QStringLiteral("*F\n2F"));
-        QCOMPARE(w.board.CellSelected(1, 1), kTrue);
+        QCOMPARE(w.board.CellSelected(1, 1), kSet);
 
         LoadBoard(w.board, QStringLiteral("*F\n.M"));
-        w.board.ShowMines(5);
+        w.board.ShowMines(static_cast<ShowMinesAction>(5));
         QCOMPARE(ShowBoard(w.board), QStringLiteral("#F\n2F"));
     }
 };

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(inkIn(2, 0, 0xFF00FF00) > 4); // 2 in green
         QVERIFY(inkIn(0, 2, 0xFF000000) > 4); // 7 in black
         QCOMPARE(inkIn(2, 2, 0xFF000000), 0); // 0 is not printed ...
-        w.board.DrawCell(w.surface, 2, 2, 1);
+        w.board.DrawCell(w.surface, 2, 2, OverrideDraw::CountZero);
         img = w.surface.Image();
         QVERIFY(inkIn(2, 2, 0xFF000000) > 4); // ... unless asked for
     }
@@ -143,8 +143,8 @@ private slots:
         TestWorld w;
         // A flagged mine, a wrong flag on an uncovered safe cell, an uncovered mine, a covered flag.
         setUp(w, QStringLiteral("MF*F"), cell);
-        w.board.At(1, 0).Selected = kTrue;
-        w.board.At(2, 0).Selected = kTrue;
+        w.board.At(1, 0).Selected = kSet;
+        w.board.At(2, 0).Selected = kSet;
         w.board.DrawAll(w.surface);
         const QImage img = w.surface.Image();
         QVERIFY(pictureAt(img, w.host.flag, flagAt.x(), flagAt.y()));
@@ -163,7 +163,7 @@ private slots:
         w.surface.Clear();
         const QImage before = w.surface.Image().copy();
         for (const QPoint p : { QPoint(-1, 0), QPoint(0, -1), QPoint(2, 0), QPoint(0, 1) })
-            w.board.DrawCell(w.surface, p.x(), p.y(), -2);
+            w.board.DrawCell(w.surface, p.x(), p.y(), OverrideDraw::Normal);
         QCOMPARE(w.surface.Image(), before);
     }
 
@@ -174,7 +174,7 @@ private slots:
         TestWorld w;
         w.surface.SetDevicePixelRatio(2.0);
         setUp(w, QStringLiteral("o*"), 16);
-        w.board.At(1, 0).Selected = kTrue;
+        w.board.At(1, 0).Selected = kSet;
         w.board.DrawAll(w.surface);
         const QImage& img = w.surface.Image();
         QCOMPARE(img.size(), QSize(66, 34));

@@ -87,7 +87,7 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(bool, starts);
         TestWorld w;
-        w.settings.SetGameType(3);
+        w.settings.SetGameType(GameType::Custom);
         w.settings.SetCustomWidth(width);
         w.settings.SetCustomHeight(height);
         w.settings.SetCustomMines(mines);
@@ -104,9 +104,9 @@ private slots:
         w.game.NewGame(); // a Beginner game runs
         w.host.interval = 1000;
         w.host.log.clear();
-        w.board.At(0, 0).Selected = kTrue;
+        w.board.At(0, 0).Selected = kSet;
         const QImage before = w.surface.Image().copy();
-        w.settings.SetGameType(3);
+        w.settings.SetGameType(GameType::Custom);
         w.settings.SetCustomWidth(0);
         w.settings.SetCustomHeight(0);
         w.settings.SetCustomMines(1);
@@ -124,7 +124,7 @@ private slots:
     void unknownGameTypeKeepsTheBoardsSize()
     {
         TestWorld w;
-        w.settings.SetGameType(2);
+        w.settings.SetGameType(GameType::Expert);
         w.game.NewGame();
         w.settings.SetGameType(7);
         w.game.NewGame();
@@ -184,7 +184,7 @@ private slots:
         w.board.ClickCell(0, 1);
         w.game.HasWon();
         QCOMPARE(ShowBoard(w.board), QStringLiteral("F1\n11"));
-        QCOMPARE(w.host.face, 3);
+        QCOMPARE(w.host.face, Face::Won);
         QCOMPARE(w.host.minesText, QStringLiteral("000"));
         QCOMPARE(w.game.Started, int16_t(0));
         QCOMPARE(w.host.interval, 0);

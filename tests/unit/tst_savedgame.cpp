@@ -61,7 +61,7 @@ private slots:
     void byteLayout()
     {
         TestWorld w;
-        w.settings.SetGameType(3);
+        w.settings.SetGameType(GameType::Custom);
         LoadBoard(w.board, QStringLiteral("*o\nF."));
         w.board.At(0, 0).FillColor = 0x000000FF;
         w.game.Started = -1;
@@ -77,15 +77,15 @@ private slots:
     void roundTrip()
     {
         TestWorld w;
-        w.settings.SetGameType(1);
+        w.settings.SetGameType(GameType::Intermediate);
         w.game.NewGame();
         w.board.ClickCell(3, 3);
-        w.board.SetCellFlag(0, 0, kTrue);
+        w.board.SetCellFlag(0, 0, kSet);
         const std::vector<Cell> cells = w.board.Cells();
         QVERIFY(w.board.SaveBoard(w.path(QStringLiteral("r.bhg")), 61));
 
         TestWorld other;
-        other.settings.SetGameType(3);
+        other.settings.SetGameType(GameType::Custom);
         int32_t seconds = 0;
         QVERIFY(other.board.OpenBoard(w.path(QStringLiteral("r.bhg")), seconds));
         QCOMPARE(seconds, 61);

@@ -51,7 +51,7 @@ private slots:
     {
         SettingsStore store(file());
         clsSettings s(store);
-        s.SetGameType(3);
+        s.SetGameType(GameType::Custom);
         s.SetBackground(int32_t(0x8000000F));
         s.SetGamesTimePlayed(1234);
         s.SetSound(-1);
@@ -141,7 +141,7 @@ private slots:
         SettingsStore store(blocker + QStringLiteral("/Brackenholt/Brackenholt.conf"));
         clsSettings s(store);
         QVERIFY(!store.Problem().isEmpty());
-        s.SetGameType(2);
+        s.SetGameType(GameType::Expert);
         QCOMPARE(s.GameType(), 2);
         QCOMPARE(s.Sound(), int16_t(0));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SavedGame.h"
 #include "platform/Registry.h"
+#include "store/GameType.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +20,7 @@ SavedGame game(int32_t width, int32_t height, int32_t fill)
     g.Width = width;
     g.Height = height;
     g.Mines = 1;
-    g.GameType = 2;
+    g.GameType = int32_t(GameType::Expert);
     g.Seconds = fill;
     g.Started = -1;
     g.Cells.assign(size_t((width + 1) * (height + 1)), Cell { 0, -1, 0, fill, fill });

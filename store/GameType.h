@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+// The kinds of game, numbered as the settings and saved games store them. The same
+// number indexes the game-type menu and, for all but Custom, the best-time lists.
+enum class GameType : int32_t { Beginner = 0, Intermediate = 1, Expert = 2, Custom = 3 };
+
+// Whether a stored number names a game type: an edited settings file or saved game can hold any.
+constexpr bool IsGameType(int32_t number) { return number >= 0 && number <= int32_t(GameType::Custom); }
+
+// Whether a stored game type keeps a best-time list: Beginner, Intermediate and Expert do.
+constexpr bool HasBestTimes(int32_t number) { return number >= 0 && number <= int32_t(GameType::Expert); }
