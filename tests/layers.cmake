@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every include is written from the project root, so the compiler no longer keeps a layer
+# from seeing the ones above it; this does. The arrows point down only:
+# app -> ui -> core -> store -> platform. Fails naming each include that points up.
+#   cmake -DBH_SOURCE_DIR=<source> -P tests/layers.cmake
+set(layers platform store core ui app)
+set(faults "")
+list(LENGTH layers count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET layers ${i} layer)
+  math(EXPR above "${i} + 1")
+  set(higher "")
+  if(above LESS count)
+    list(SUBLIST layers ${above} -1 higher)
+  endif()
+  file(GLOB sources "${BH_SOURCE_DIR}/${layer}/*.h" "${BH_SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      foreach(up IN LISTS higher)
+        if(line MATCHES "^#include \"${up}/")
+          file(RELATIVE_PATH name "${BH_SOURCE_DIR}" "${source}")
+          string(APPEND faults "\n  ${name}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "A layer includes a layer above it:${faults}")
+endif()
