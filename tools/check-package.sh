@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from an already-built build folder and checks what a user would
-# get from it: the dependencies it declares, the files it installs, the desktop entry and the
-# AppStream description as installed, and one journey of the installed binary under Xvfb.
+# get from it: the dependencies it declares, the files it installs, what Debian's lintian finds,
+# the desktop entry and the AppStream description as installed, and one journey of the installed
+# binary under Xvfb.
 #
 #   tools/check-package.sh BUILD_DIR
 #
@@ -18,6 +19,9 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 app_id=org.brackenholt.Brackenholt
 journey=${BH_PACKAGE_JOURNEY:-win}
+# The maintainer address a build gets when nobody sets BH_PACKAGE_MAINTAINER: a placeholder that
+# lintian rightly reports, in the Maintainer field and in the changelog's signature.
+placeholder_address=brackenholt@localhost
 
 failures=()
 pass() { echo "  ok    $*"; }
@@ -57,13 +61,25 @@ dpkg -x "$deb" "$root"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$' || true)
 if [ -z "$outside" ]; then pass "every file under /usr"; else fail "files outside /usr: $outside"; fi
 
-binary=$root/usr/bin/brackenholt
+binary=$root/usr/games/brackenholt
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
-if [ -x "$binary" ]; then pass "usr/bin/brackenholt (executable)"; else fail "no executable usr/bin/brackenholt"; fi
-for f in "$desktop" "$metainfo"; do
+manual=$root/usr/share/man/man6/brackenholt.6.gz
+doc=$root/usr/share/doc/brackenholt
+if [ -x "$binary" ]; then pass "usr/games/brackenholt (executable)"; else fail "no executable usr/games/brackenholt"; fi
+for f in "$desktop" "$metainfo" "$manual" "$doc/changelog.gz" "$doc/copyright"; do
   if [ -s "$f" ]; then pass "${f#"$root"/}"; else fail "missing ${f#"$root"/}"; fi
 done
+if grep -q '^License: GPL-3.0-or-later$' "$doc/copyright" 2>/dev/null; then
+  pass "copyright: GPL-3.0-or-later"
+else
+  fail "usr/share/doc/brackenholt/copyright does not license the files under GPL-3.0-or-later"
+fi
+if [ -s "$manual" ] && zcat "$manual" | grep -q '^\.SH NAME'; then
+  pass "manual page has a NAME section"
+else
+  fail "usr/share/man/man6/brackenholt.6.gz is no manual page"
+fi
 
 png_size() {
   # Width x height from a PNG's header, which sits at a fixed place.
@@ -82,11 +98,39 @@ done
 svg=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
 if [ -s "$svg" ] && grep -q '<svg' "$svg"; then pass "icon scalable (SVG)"; else fail "missing or empty scalable icon ${svg#"$root"/}"; fi
 
+echo "== Debian's checker (lintian)"
+if command -v lintian >/dev/null; then
+  # Errors and warnings fail the check; information tags are shown for the record. lintian's own
+  # exit status is not used: it counts the placeholder address too.
+  lintian_out=$(lintian --no-tag-display-limit --display-info "$deb" 2>/dev/null || true)
+  maintainer=$(dpkg-deb -f "$deb" Maintainer)
+  failures_before=${#failures[@]}
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    tag=$(awk '{print $3}' <<<"$line")
+    case "${line%%:*}:$tag" in
+      E:bogus-mail-host | E:bogus-mail-host-in-debian-changelog)
+        if [[ "$maintainer" == *"<$placeholder_address>"* ]]; then
+          echo "  note  $line (the default maintainer: set BH_PACKAGE_MAINTAINER)"
+        else
+          fail "lintian: $line"
+        fi
+        ;;
+      E:* | W:*) fail "lintian: $line" ;;
+      *) echo "  note  $line" ;;
+    esac
+  done <<<"$lintian_out"
+  if [ ${#failures[@]} -eq "$failures_before" ]; then pass "lintian: no other error or warning"; fi
+else
+  echo "  skip  lintian (not installed)"
+fi
+
 echo "== Desktop entry and AppStream description as installed"
 if [ -f "$desktop" ]; then
-  # The menu starts what Exec names, looked up on PATH: it must be the binary the package installs.
+  # The menu starts what Exec names, looked up on PATH (which holds /usr/games on Debian): it
+  # must be the binary the package installs.
   exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
-  if [ -x "$root/usr/bin/$exec_cmd" ]; then pass "Exec=$exec_cmd is installed in usr/bin"; else fail "Exec=$exec_cmd is not in usr/bin"; fi
+  if [ -x "$root/usr/games/$exec_cmd" ]; then pass "Exec=$exec_cmd is installed in usr/games"; else fail "Exec=$exec_cmd is not in usr/games"; fi
   icon_name=$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)
   if [ "$icon_name" = "$app_id" ]; then pass "Icon=$icon_name names the installed icons"; else fail "Icon=$icon_name, the icons are named $app_id"; fi
   if command -v desktop-file-validate >/dev/null; then
@@ -106,10 +150,10 @@ if [ -f "$metainfo" ]; then
     fail "metainfo does not name $app_id.desktop as its launchable"
   fi
   if command -v appstreamcli >/dev/null; then
-    if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
-      pass "appstreamcli validate --no-net"
+    if out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1); then
+      pass "appstreamcli validate --no-net --pedantic"
     else
-      fail "appstreamcli validate --no-net: $out"
+      fail "appstreamcli validate --no-net --pedantic: $out"
     fi
   else
     echo "  skip  appstreamcli validate (not installed)"
@@ -128,9 +172,9 @@ if [ -x "$binary" ]; then
   code=$?
   set -e
   case $code in
-    0) pass "journey $journey with usr/bin/brackenholt from the package" ;;
+    0) pass "journey $journey with usr/games/brackenholt from the package" ;;
     77) echo "  skip  journey $journey (Xvfb or xdotool not installed)" ;;
-    *) fail "journey $journey with usr/bin/brackenholt from the package (exit $code)" ;;
+    *) fail "journey $journey with usr/games/brackenholt from the package (exit $code)" ;;
   esac
 fi
 

@@ -11,7 +11,7 @@ packages=(
 )
 for wanted in "$@"; do
   case "$wanted" in
-    --test) packages+=(clang-format xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file) ;;
+    --test) packages+=(clang-format xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file lintian) ;;
     # libFuzzer and the sanitizers' runtimes come with clang's runtime package.
     --hardened) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $wanted" >&2; exit 2 ;;
