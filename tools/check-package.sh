@@ -100,11 +100,14 @@ if [ -s "$svg" ] && grep -q '<svg' "$svg"; then pass "icon scalable (SVG)"; else
 
 echo "== Debian's checker (lintian)"
 if command -v lintian >/dev/null; then
-  # Errors and warnings fail the check; information tags are shown for the record. lintian's own
-  # exit status is not used: it counts the placeholder address too.
-  lintian_out=$(lintian --no-tag-display-limit --display-info "$deb" 2>/dev/null || true)
+  # Errors and warnings fail the check; information tags are shown for the record. The tags are
+  # judged here, so lintian fails only when it could not run (its note on running as root is dropped).
   maintainer=$(dpkg-deb -f "$deb" Maintainer)
   failures_before=${#failures[@]}
+  if ! lintian_out=$(lintian --fail-on none --no-tag-display-limit --display-info "$deb" 2>"$root.lintian.err"); then
+    fail "lintian could not check the package: $(grep -v 'root privileges' "$root.lintian.err")"
+  fi
+  rm -f "$root.lintian.err"
   while IFS= read -r line; do
     [ -n "$line" ] || continue
     tag=$(awk '{print $3}' <<<"$line")
