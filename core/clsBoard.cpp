@@ -50,6 +50,7 @@ void clsBoard::AllocateBoard()
     const int64_t columns = std::max<int64_t>(0, int64_t(Width) + 1);
     const int64_t rows = std::max<int64_t>(0, int64_t(Height) + 1);
     m_cells.assign(size_t(columns * rows), Cell {});
+    ++m_generation;
 }
 
 int32_t clsBoard::AddMines()

@@ -3,8 +3,10 @@
 
 #include "core/Cell.h"
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,7 @@ enum class OverrideDraw : int32_t {
     CountZero = 1, // as the cell is, and a count of 0 is printed too; so is any value above 0
 };
 
+class QImage;
 class clsGame;
 class clsSettings;
 class IDialogs;
@@ -61,6 +64,8 @@ public:
     int32_t CellsNotSelected() const;
     int32_t CountFlags() const;
 
+    // Draws the board as a full redraw would leave it, but draws again only the cells whose
+    // look changed since the last DrawAll on this surface, and whatever they overlap.
     void DrawAll(PictureSurface& picDest) const;
     void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const;
 
@@ -91,6 +96,33 @@ private:
         Q_ASSERT(IsCell(x, y) && i < m_cells.size());
         return i;
     }
+    // Everything that decides the pixels of one cell, given the colours, sizes and font of one DrawAll.
+    struct CellLook {
+        enum class Kind : uint8_t { Raised, Flag, NoBomb, Pressed, Mine, Flat, Count };
+        Kind kind = Kind::Raised;
+        int32_t fill = 0; // the flat looks' fill, 0 for none
+        int32_t count = 0; // the number printed by Kind::Count
+        bool operator==(const CellLook&) const = default;
+    };
+    // What DrawAll last drew on a surface, so that the next one can tell what changed.
+    struct DrawnBoard {
+        uint64_t stamp = 0; // the surface's stamp right after that DrawAll; 0 for none
+        std::array<int64_t, 11> context {}; // see drawingContext
+        std::vector<CellLook> looks; // by index()
+        std::vector<QRect> reaches; // the pixels each cell's look may touch
+        int32_t overhang = 0; // how far any reach sticks out of its cell
+    };
+
+    CellLook lookOf(const Cell& cell, OverrideDraw overrideDraw) const;
+    QRect reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const;
+    void drawLook(
+        PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look, int32_t lightCell, int32_t darkCell) const;
+    void drawEverything(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
+    void drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
+    void noteReach(int32_t x, int32_t y, const QRect& reach) const;
+    std::array<int64_t, 11> drawingContext(const PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
+    const QImage* picture(const PictureSurface& picDest, QStringView name) const;
+    QRect pictureBox(const QImage& picture, int32_t left, int32_t top) const;
     void drawPicture(PictureSurface& picDest, QStringView name, int32_t left, int32_t top) const;
 
     clsSettings& m_settings;
@@ -98,4 +130,7 @@ private:
     RandomSource& m_random;
     clsGame* m_game = nullptr;
     std::vector<Cell> m_cells;
+    // Counts the boards made (new games, opened files), each of which is drawn whole.
+    uint64_t m_generation = 0;
+    mutable DrawnBoard m_drawn;
 };

@@ -6,11 +6,12 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
-// The whole board is drawn again on every change, so the drawing operations are written for
-// speed. At one device pixel per pixel the solid boxes, the pictures and the numbers go
+// A new game, a new cell size or pixel density draws the whole board, so the drawing operations
+// are written for speed. At one device pixel per pixel the solid boxes, the pictures and the numbers go
 // straight into the RGB32 image, each exactly as QPainter would leave it; whatever only
 // QPainter can draw the same way (other pixel densities, colours that blend) still goes
 // through it.
@@ -32,6 +33,13 @@ QImage blankImage(int width, int height, qreal dpr)
 QString numberText(int64_t number)
 {
     return (number < 0 ? QString::number(number) : u' ' + QString::number(number)) + u' ';
+}
+
+// Every change of any picture takes the next stamp, so a stamp names one state of one picture.
+uint64_t nextStamp()
+{
+    static std::atomic<uint64_t> last { 0 };
+    return ++last;
 }
 
 // The smallest box around every pixel of the image that is not the back colour; empty when none.
@@ -58,9 +66,18 @@ PictureSurface::PictureSurface(ISurfaceOwner* owner, qreal devicePixelRatio)
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setPointSizeF(9.75);
     m_image.fill(ToQColor(m_backColor));
+    restamp();
 }
 
 PictureSurface::~PictureSurface() { endPainting(); }
+
+void PictureSurface::SetOwner(ISurfaceOwner* owner)
+{
+    m_owner = owner;
+    restamp();
+}
+
+void PictureSurface::restamp() { m_stamp = nextStamp(); }
 
 QColor PictureSurface::ToQColor(int32_t color)
 {
@@ -79,6 +96,8 @@ QColor PictureSurface::ToQColor(int32_t color)
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
+
+qint64 PictureSurface::SystemColoursKey() { return QGuiApplication::palette().cacheKey(); }
 
 // The pixel a solid fill in the colour leaves in the RGB32 image; nothing for a colour
 // QPainter would blend or round on its own way (a system colour that is not plain 8-bit
@@ -101,6 +120,7 @@ QPainter& PictureSurface::painter()
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         m_painter->setFont(m_font);
+        if (m_clip) m_painter->setClipRect(*m_clip);
     }
     return *m_painter;
 }
@@ -127,7 +147,8 @@ QRgb* PictureSurface::scanLine(int y)
 
 void PictureSurface::fillPixels(const QRect& box, QRgb pixel)
 {
-    const QRect clipped = box & m_image.rect();
+    QRect clipped = box & m_image.rect();
+    if (m_clip) clipped &= *m_clip;
     if (clipped.isEmpty()) return;
     const int width = clipped.width();
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
@@ -139,11 +160,42 @@ void PictureSurface::fillPixels(const QRect& box, QRgb pixel)
     }
 }
 
-void PictureSurface::changed()
+// The area is noted cheaply: nearly every change falls inside one noted before it (a cell inside
+// the clear that came first), and a few areas are all a redraw of some cells leaves.
+void PictureSurface::changed(const QRect& area, bool clipped)
 {
+    restamp();
+    QRect changedArea = area & QRect(0, 0, m_width, m_height);
+    if (clipped && m_clip) changedArea &= *m_clip;
+    if (changedArea.isEmpty()) return;
+    const auto inside = [&](const QRect& known) { return known.contains(changedArea); };
+    if (std::none_of(m_changedAreas.begin(), m_changedAreas.end(), inside)) {
+        QRect* last = m_changedAreas.empty() ? nullptr : &m_changedAreas.back();
+        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        if (last && area(*last | changedArea) <= area(*last) + area(changedArea))
+            *last |= changedArea;
+        else
+            m_changedAreas.push_back(changedArea);
+        if (m_changedAreas.size() > 64) {
+            QRect all;
+            for (const QRect& known : m_changedAreas)
+                all |= known;
+            m_changedAreas.assign(1, all);
+        }
+    }
     if (m_dirty) return;
     m_dirty = true;
     if (m_owner) m_owner->SurfaceChanged();
+}
+
+QRegion PictureSurface::TakeChangedRegion()
+{
+    QRegion region;
+    for (const QRect& area : m_changedAreas)
+        region += area;
+    m_changedAreas.clear();
+    m_dirty = false;
+    return region;
 }
 
 void PictureSurface::fontChanged()
@@ -176,7 +228,7 @@ void PictureSurface::resize(int width, int height)
     m_width = width;
     m_height = height;
     if (m_owner) m_owner->SurfaceResized();
-    changed();
+    changed(QRect(0, 0, m_width, m_height), false);
 }
 
 void PictureSurface::SetWidth(int width) { resize(width, m_height); }
@@ -191,10 +243,15 @@ void PictureSurface::SetDevicePixelRatio(qreal dpr)
     m_image = blankImage(m_width, m_height, m_dpr);
     m_image.fill(ToQColor(m_backColor));
     fontChanged();
-    changed();
+    changed(QRect(0, 0, m_width, m_height), false);
 }
 
-void PictureSurface::SetBackColor(int32_t color) { m_backColor = color; }
+void PictureSurface::SetBackColor(int32_t color)
+{
+    if (color == m_backColor) return;
+    m_backColor = color;
+    restamp();
+}
 
 void PictureSurface::SetFontSize(double points)
 {
@@ -203,13 +260,44 @@ void PictureSurface::SetFontSize(double points)
     m_font.setPointSizeF(size);
     if (m_painter) m_painter->setFont(m_font);
     fontChanged();
+    restamp();
 }
 
 void PictureSurface::Clear()
 {
     endPainting();
     m_image.fill(ToQColor(m_backColor));
-    changed();
+    changed(QRect(0, 0, m_width, m_height), false);
+}
+
+// The pixel that Clear leaves everywhere.
+QRgb PictureSurface::backPixel() const
+{
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(ToQColor(m_backColor));
+    return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+}
+
+void PictureSurface::ClearBox(const QRect& box)
+{
+    const QRect area = box.normalized();
+    if (direct())
+        fillPixels(area, backPixel());
+    else
+        painter().fillRect(area, QColor::fromRgb(backPixel()));
+    changed(area);
+}
+
+void PictureSurface::SetClip(const QRect& clip)
+{
+    m_clip = clip.normalized();
+    if (m_painter) m_painter->setClipRect(*m_clip);
+}
+
+void PictureSurface::ResetClip()
+{
+    m_clip.reset();
+    if (m_painter) m_painter->setClipping(false);
 }
 
 void PictureSurface::FillBox(int x1, int y1, int x2, int y2, int32_t color)
@@ -220,7 +308,7 @@ void PictureSurface::FillBox(int x1, int y1, int x2, int y2, int32_t color)
         fillPixels(box, *pixel);
     else
         painter().fillRect(box, ToQColor(color));
-    changed();
+    changed(box);
 }
 
 void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
@@ -239,7 +327,7 @@ void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
         for (const QRect& side : sides)
             p.fillRect(side, c);
     }
-    changed();
+    changed(box);
 }
 
 void PictureSurface::Point(int x, int y, int32_t color)
@@ -249,7 +337,7 @@ void PictureSurface::Point(int x, int y, int32_t color)
         fillPixels(QRect(x, y, 1, 1), *pixel);
     else
         painter().fillRect(QRect(x, y, 1, 1), ToQColor(color));
-    changed();
+    changed(QRect(x, y, 1, 1));
 }
 
 double PictureSurface::TextWidth(const QString& text) const
@@ -287,32 +375,47 @@ QImage PictureSurface::numberImage(
 // are copied from then on. A copy is only made onto a place
 // that holds nothing but the back colour where the ink can fall, which is where QPainter
 // would leave exactly those pixels; anywhere else QPainter prints as before.
-bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb pen)
+// QPainter prints the number on a scratch picture with room all round, at the key's fraction of a pixel.
+std::pair<QImage, int> PictureSurface::scratchPrint(const PrintKey& key, QRgb pen, QRgb back) const
 {
-    // QPainter prints on a scratch picture with room all round, at the same fraction of a pixel.
-    const auto scratch = [&](QRgb scratchPen, QRgb scratchBack) {
-        const QString text = numberText(key.number);
-        const QFontMetricsF& m = metrics();
-        const int pad = qCeil(m.height()) + 4;
-        const QImage image = numberImage(text, pad + key.fractionX, pad + key.fractionY, scratchPen, scratchBack,
-            qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
-        return std::pair { image, pad };
-    };
+    const QString text = numberText(key.number);
+    const QFontMetricsF& m = metrics();
+    const int pad = qCeil(m.height()) + 4;
+    const QImage image = numberImage(
+        text, pad + key.fractionX, pad + key.fractionY, pen, back, qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
+    return { image, pad };
+}
 
+PictureSurface::PrintedNumber& PictureSurface::printedNumber(const PrintKey& key)
+{
     auto printed = m_printed.find(key);
     if (printed == m_printed.end()) {
         // Where any ink can fall: light on dark and dark on light show every touched pixel.
-        const auto [light, pad] = scratch(qRgb(255, 255, 255), qRgb(0, 0, 0));
+        const auto [light, pad] = scratchPrint(key, qRgb(255, 255, 255), qRgb(0, 0, 0));
         QRect box = changedBox(light, qRgb(0, 0, 0))
-            | changedBox(scratch(qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
+            | changedBox(scratchPrint(key, qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
         if (!box.isEmpty()) box = box.adjusted(-1, -1, 1, 1).translated(-pad, -pad);
         if (m_printed.size() > 1024) m_printed.clear();
         printed = m_printed.insert(key, PrintedNumber { box, {} });
     }
-    if (printed->box.isEmpty()) return true; // no ink at all: QPainter would change no pixel
+    return *printed;
+}
 
-    const QRect target = printed->box.translated(left, top);
-    if (!m_image.rect().contains(target)) return false;
+// Text costs QPainter far more than anything else on the board, yet the counts are few texts,
+// and on a board of whole-pixel cells every count starts at the same fraction of a pixel. So
+// each number is printed by QPainter once per fraction, pen and back colour, and its pixels
+// are copied from then on. A copy is only made onto a place
+// that holds nothing but the back colour where the ink can fall, which is where QPainter
+// would leave exactly those pixels; anywhere else QPainter prints as before. The area the
+// copy wrote is given back.
+bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb pen, QRect& area)
+{
+    PrintedNumber& printed = printedNumber(key);
+    area = QRect();
+    if (printed.box.isEmpty()) return true; // no ink at all: QPainter would change no pixel
+
+    const QRect target = printed.box.translated(left, top);
+    if (!m_image.rect().contains(target) || (m_clip && !m_clip->contains(target))) return false;
     const QRgb back = scanLine(target.top())[target.left()];
     for (int row = target.top(); row <= target.bottom(); ++row) {
         const QRgb* line = scanLine(row) + target.left();
@@ -320,34 +423,53 @@ bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb 
     }
 
     auto print = std::find_if(
-        printed->prints.begin(), printed->prints.end(), [&](const Print& p) { return p.pen == pen && p.back == back; });
-    if (print == printed->prints.end()) {
-        const auto [image, pad] = scratch(pen, back);
-        printed->prints.push_back(Print { pen, back, image.copy(printed->box.translated(pad, pad)) });
-        print = printed->prints.end() - 1;
+        printed.prints.begin(), printed.prints.end(), [&](const Print& p) { return p.pen == pen && p.back == back; });
+    if (print == printed.prints.end()) {
+        const auto [image, pad] = scratchPrint(key, pen, back);
+        printed.prints.push_back(Print { pen, back, image.copy(printed.box.translated(pad, pad)) });
+        print = printed.prints.end() - 1;
     }
     const size_t bytes = size_t(target.width()) * sizeof(QRgb);
     for (int row = 0; row < target.height(); ++row)
         std::memcpy(scanLine(target.top() + row) + target.left(), print->pixels.constScanLine(row), bytes);
+    area = target;
     return true;
+}
+
+namespace {
+bool printable(const QPointF& at) { return std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6; }
+} // namespace
+
+QRect PictureSurface::PrintReach(double x, double y, int64_t number)
+{
+    const QPointF at(x, y + metrics().ascent());
+    if (!printable(at)) return QRect(0, 0, m_width, m_height);
+    const double left = std::floor(at.x());
+    const double top = std::floor(at.y());
+    const QRect box = printedNumber(PrintKey { number, at.x() - left, at.y() - top }).box;
+    if (box.isEmpty()) return {};
+    // At other densities the glyphs come from a larger font, whose ink may stray a little further.
+    const int more = direct() ? 0 : 2;
+    return box.translated(int(left), int(top)).adjusted(-more, -more, more, more);
 }
 
 void PictureSurface::PrintNumber(double x, double y, int64_t number)
 {
     const QPointF at(x, y + metrics().ascent());
     const auto pen = direct() ? solidPixel(m_foreColor) : std::nullopt;
-    if (pen && std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6) {
+    if (pen && printable(at)) {
         const double left = std::floor(at.x());
         const double top = std::floor(at.y());
-        if (printFromCopy(PrintKey { number, at.x() - left, at.y() - top }, int(left), int(top), *pen)) {
-            changed();
+        QRect area;
+        if (printFromCopy(PrintKey { number, at.x() - left, at.y() - top }, int(left), int(top), *pen, area)) {
+            changed(area);
             return;
         }
     }
     QPainter& p = painter();
     p.setPen(ToQColor(m_foreColor));
     p.drawText(at, numberText(number));
-    changed();
+    changed(PrintReach(x, y, number));
 }
 
 void PictureSurface::TransparentCopy(const QImage& picture, int x, int y)
@@ -370,7 +492,8 @@ void PictureSurface::TransparentCopy(const QImage& picture, int x, int y)
     const QRect target(x, y, picture.width(), picture.height());
     if (direct() && keyed->onlyOpaqueOrClear) {
         // Drawn over, an opaque pixel replaces what was there and a clear one leaves it.
-        const QRect clipped = target & m_image.rect();
+        QRect clipped = target & m_image.rect();
+        if (m_clip) clipped &= *m_clip;
         for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
             const auto* from = reinterpret_cast<const QRgb*>(keyed->image.constScanLine(row - y));
             QRgb* to = scanLine(row);
@@ -380,12 +503,11 @@ void PictureSurface::TransparentCopy(const QImage& picture, int x, int y)
     } else {
         painter().drawImage(target, keyed->image);
     }
-    changed();
+    changed(target);
 }
 
 const QImage& PictureSurface::Image()
 {
     endPainting();
-    m_dirty = false;
     return m_image;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,7 @@ public:
     PictureSurface& operator=(const PictureSurface&) = delete;
 
     ISurfaceOwner* Owner() const { return m_owner; }
-    void SetOwner(ISurfaceOwner* owner) { m_owner = owner; }
+    void SetOwner(ISurfaceOwner* owner);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -46,6 +47,8 @@ public:
     const QFont& Font() const { return m_font; }
 
     void Clear();
+    // Clears only the box (both corners included) to the back colour, as Clear leaves it there.
+    void ClearBox(const QRect& box);
     void FillBox(int x1, int y1, int x2, int y2, int32_t color);
     void OutlineBox(int x1, int y1, int x2, int y2, int32_t color);
     void Point(int x, int y, int32_t color);
@@ -56,11 +59,31 @@ public:
     // Copies the picture with its top-left at (x, y), leaving out its white pixels.
     void TransparentCopy(const QImage& picture, int x, int y);
 
+    // Where printing the number at (x, y) can leave ink: a box that holds every such pixel.
+    QRect PrintReach(double x, double y, int64_t number);
+
+    // While a clip is set every drawing operation changes only the pixels inside it, each
+    // exactly as it would without the clip; Clear is the one exception.
+    void SetClip(const QRect& clip);
+    void ResetClip();
+    // True when the picture can be drawn again in parts: at a whole number of device pixels
+    // per pixel, where a clip falls on whole device pixels.
+    bool CanDrawInParts() const { return m_dpr == qRound(m_dpr); }
+
+    // Changes with every change of the pixels or of anything the drawing depends on (size,
+    // pixel density, back colour, font, owner); no two pictures share a value.
+    uint64_t Stamp() const { return m_stamp; }
+
+    // The areas changed since they were last taken; taking them lets the owner hear of the next change.
+    QRegion TakeChangedRegion();
+
     // The finished picture, for the screen and for tests.
     const QImage& Image();
 
     // Converts 0x00BBGGRR (or a system colour) to an RGB colour.
     static QColor ToQColor(int32_t color);
+    // Changes whenever the system colours may have changed.
+    static qint64 SystemColoursKey();
 
 private:
     // A picture converted once to the form that copies with white left out.
@@ -94,7 +117,9 @@ private:
     QPainter& painter();
     void endPainting();
     void resize(int width, int height);
-    void changed();
+    void changed(const QRect& area, bool clipped = true);
+    void restamp();
+    QRgb backPixel() const;
     void fontChanged();
     const QFontMetricsF& metrics() const;
 
@@ -104,7 +129,9 @@ private:
     static std::optional<QRgb> solidPixel(int32_t color);
     void fillPixels(const QRect& box, QRgb pixel);
     QImage numberImage(const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const;
-    bool printFromCopy(const PrintKey& key, int left, int top, QRgb pen);
+    std::pair<QImage, int> scratchPrint(const PrintKey& key, QRgb pen, QRgb back) const;
+    PrintedNumber& printedNumber(const PrintKey& key);
+    bool printFromCopy(const PrintKey& key, int left, int top, QRgb pen, QRect& area);
 
     ISurfaceOwner* m_owner;
     qreal m_dpr;
@@ -124,6 +151,9 @@ private:
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable QHash<QString, double> m_textWidths;
     QHash<PrintKey, PrintedNumber> m_printed;
-    // The owner hears of a change once until the picture is next taken for the screen.
+    // The owner hears of a change once until the changed areas are next taken.
     bool m_dirty = false;
+    std::vector<QRect> m_changedAreas;
+    std::optional<QRect> m_clip;
+    uint64_t m_stamp = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/PictureSurface.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -38,11 +39,31 @@ BoardWidget::BoardWidget(PictureSurface& surface, QWidget* parent)
 
 void BoardWidget::fitToSurface() { setFixedSize(m_surface.Width(), m_surface.Height()); }
 
-void BoardWidget::paintEvent(QPaintEvent*)
+void BoardWidget::surfaceChanged()
+{
+    // The surface hears of many changes in one DrawAll, and a handler may draw more than once:
+    // the areas are taken when the event loop comes round, all at once.
+    if (m_repaintAsked) return;
+    m_repaintAsked = true;
+    QMetaObject::invokeMethod(this, &BoardWidget::repaintChangedAreas, Qt::QueuedConnection);
+}
+
+void BoardWidget::repaintChangedAreas()
+{
+    m_repaintAsked = false;
+    const QRegion areas = m_surface.TakeChangedRegion();
+    if (!areas.isEmpty()) update(areas);
+}
+
+void BoardWidget::paintEvent(QPaintEvent* event)
 {
     followDevicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_surface.Image());
+    const QImage& image = m_surface.Image();
+    const qreal dpr = image.devicePixelRatio();
+    // Only what is asked for is copied: the window sends on to the screen what was painted.
+    for (const QRect& area : event->region())
+        painter.drawImage(area, image, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
 }
 
 void BoardWidget::followDevicePixelRatio()

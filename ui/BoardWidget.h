@@ -17,6 +17,9 @@ public:
     // Sizes the widget to the surface.
     void fitToSurface();
 
+    // The surface changed: once the drawing in hand is done, only its changed areas are repainted.
+    void surfaceChanged();
+
 signals:
     void mouseDown(int16_t button, double x, double y);
     void mouseMove(int16_t buttons, double x, double y);
@@ -33,6 +36,8 @@ protected:
 private:
     // Holds the picture at the screen's device pixels; a change there asks for a redraw.
     void followDevicePixelRatio();
+    void repaintChangedAreas();
 
     PictureSurface& m_surface;
+    bool m_repaintAsked = false;
 };

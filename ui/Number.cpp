@@ -40,7 +40,10 @@ void Number::SetLetterType(int32_t charType)
 {
     m_letterType = charType;
     SetupLetters(charType);
-    PaintText(m_text);
+    // The picture is always drawn again, but reaches the screen only when it looks different.
+    const QImage shown = m_picture;
+    drawPicture(m_text);
+    if (m_picture != shown) update();
 }
 
 void Number::SetupLetters(int32_t charType)

@@ -20,7 +20,8 @@ public:
     void SetText(const QString& value);
 
     int32_t LetterType() const { return m_letterType; }
-    // 0 red, 1 green; always repaints, even with the current value.
+    // 0 red, 1 green; always draws the picture again, even with the current value, and
+    // repaints when it differs from the one shown.
     void SetLetterType(int32_t charType);
 
     // What the control shows, in device pixels.

@@ -167,7 +167,7 @@ void frmMain::buildControls()
     connect(m_picBoard, &BoardWidget::mouseUp, this, &frmMain::picBoard_MouseUp);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
-        if (m_face) m_cmdGame->setIcon(crispIcon(m_faces[size_t(*m_face)], devicePixelRatioF()));
+        if (m_face) showFace();
     });
 }
 
@@ -187,15 +187,28 @@ void frmMain::SurfaceResized()
     ArrangeWindow();
 }
 
-void frmMain::SurfaceChanged() { m_picBoard->update(); }
+void frmMain::SurfaceChanged() { m_picBoard->surfaceChanged(); }
 
 void frmMain::ChangePicture(Face picType)
 {
     static_assert(std::tuple_size_v<decltype(m_faces)> == size_t(Face::Won) + 1);
     const auto index = int32_t(picType);
     if (index < 0 || index > int32_t(Face::Won)) return;
+    // The same face again changes nothing, so nothing is repainted.
+    if (picType == m_face && m_faceDpr == devicePixelRatioF()) return;
     m_face = picType;
-    m_cmdGame->setIcon(crispIcon(m_faces[size_t(index)], devicePixelRatioF()));
+    showFace();
+}
+
+void frmMain::showFace()
+{
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != m_faceDpr) {
+        for (size_t i = 0; i < m_faces.size(); ++i)
+            m_faceIcons[i] = crispIcon(m_faces[i], dpr);
+        m_faceDpr = dpr;
+    }
+    m_cmdGame->setIcon(m_faceIcons[size_t(*m_face)]);
 }
 
 void frmMain::SetTimerInterval(int32_t milliseconds)

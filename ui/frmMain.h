@@ -5,6 +5,7 @@
 #include "platform/PictureSurface.h"
 #include "store/clsSettings.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
@@ -109,6 +110,8 @@ private:
     void buildMenus();
     void buildControls();
     void tmrCount_Timer();
+    // Shows the face m_face at the window's pixel density.
+    void showFace();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -126,6 +129,9 @@ private:
     bool m_closing = false;
 
     std::array<QImage, 4> m_faces; // indexed by Face
+    // The faces as the button shows them, made once per pixel density.
+    std::array<QIcon, 4> m_faceIcons;
+    qreal m_faceDpr = 0;
     QImage m_picMine, m_picFlag, m_picNoBomb;
 
     std::vector<QAction*> m_mnuGameType, m_mnuSize, m_mnuFont;
