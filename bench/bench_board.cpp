@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DrawAll on the largest board and FloodFill of an empty largest board, each against its floor.
+// DrawAll of the whole largest board and FloodFill of an empty largest board, each against its floor.
 #include "bench/BenchSupport.h"
 
 #include "core/clsBoard.h"
@@ -153,6 +153,9 @@ void BM_DrawAll(benchmark::State& state, State boardState)
 
     bench::Timings timings({ "fill", "floor" });
     for (auto _ : state) {
+        // Touched outside the timed part, the surface is not the one the board last drew: DrawAll
+        // keeps no cell and draws the whole board, as after a new game.
+        world.surface.Clear();
         timings.work(state, bench::secondsOf([&] {
             world.board.DrawAll(world.surface);
             benchmark::DoNotOptimize(world.surface.Image().constBits());

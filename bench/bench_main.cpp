@@ -24,7 +24,7 @@ constexpr Goal kGoals[] = {
     { "DrawAll/uncovered", "x_floor", 1.5, "DrawAll, all safe cells uncovered / bare QPainter floor" },
     { "PressRelease/flood", "x_fill", 40, "press and release on the largest board / one plain fill" },
     { "FloodFill/empty", "x_pass", 3, "FloodFill of the empty largest board / plain pass" },
-    { "Startup/first_paint", "x_bare", 1.3, "start to first paint / bare Qt program" },
+    { "Startup/first_paint", "x_bare", 1.3, "start to first paint / bare Qt program with menus and text" },
     { "PeakMemory/expert_game", "extra_MiB", 15, "peak memory after an Expert game - bare Qt program (MiB)" },
 };
 
