@@ -341,13 +341,17 @@ private slots:
         Window win;
         win.form.mnuSize(2)->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(&win.form));
+        // Taking the keyboard focus repaints a widget whole: the board has it before the click.
+        win.form.picBoard()->setFocus();
         settle();
         PaintSpy board(win.form.picBoard());
         PaintSpy face(win.form.cmdGame());
         PaintSpy time(win.form.numTime());
         const int cell = win.w.board.CellWidth;
-        win.press(2, 3, 2);
-        win.release(2, 3, 2);
+        const QPoint middle(3 * cell + cell / 2, 2 * cell + cell / 2);
+        QTest::mouseClick(win.form.picBoard(), Qt::RightButton, {}, middle);
+        QCOMPARE(win.w.board.CellFlag(3, 2), kSet);
+        win.form.tmrCount().stop(); // the clock's first tick would repaint its counter
         settle();
         QCOMPARE(board.count, 1);
         QVERIFY(board.region.boundingRect().width() <= cell + 1);
