@@ -44,6 +44,16 @@ void clsBoard::SetCellFlag(int32_t x, int32_t y, int16_t value)
 }
 int32_t clsBoard::CellValue(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Value : 0; }
 
+int32_t clsBoard::SurfaceWidth() const
+{
+    return TextRules::ClampToInt32(int64_t(CellWidth) * (int64_t(Width) + 1) + 1);
+}
+
+int32_t clsBoard::SurfaceHeight() const
+{
+    return TextRules::ClampToInt32(int64_t(CellHeight) * (int64_t(Height) + 1) + 1);
+}
+
 void clsBoard::AllocateBoard()
 {
     // A size below zero (only an edited store can give one) makes a board without cells.

@@ -80,6 +80,11 @@ public:
     // A file that is not a saved game changes nothing: false after telling the player why.
     bool OpenBoard(const QString& sFile, int32_t& lTime);
 
+    // The board surface's size for the board's cells: CellWidth by CellHeight pixels each and
+    // one line more. Worked out in 64 bits, so that no stored size can wrap it.
+    int32_t SurfaceWidth() const;
+    int32_t SurfaceHeight() const;
+
     // -1 on the board, 0 off it.
     int32_t IsCell(int32_t x, int32_t y) const;
 

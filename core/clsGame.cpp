@@ -71,9 +71,9 @@ void clsGame::NewGame()
     m_board.RefreshValues();
 
     if (DrawBox) {
-        DrawBox->SetWidth(m_board.CellWidth * (m_board.Width + 1) + 1);
-        DrawBox->SetHeight(m_board.CellHeight * (m_board.Height + 1) + 1);
-        DrawBox->SetFontSize(m_settings.CellSize() * 3 + 10);
+        DrawBox->SetWidth(m_board.SurfaceWidth());
+        DrawBox->SetHeight(m_board.SurfaceHeight());
+        DrawBox->SetFontSize(m_settings.DrawnCellSize() * 3 + 10);
     }
     if (host) {
         host->ChangePicture(Face::Smile);
@@ -84,8 +84,8 @@ void clsGame::NewGame()
     }
     if (DrawBox) m_board.DrawAll(*DrawBox);
 
-    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() + 1);
-    m_settings.SetGamesPlayed(m_settings.GamesPlayed() + 1);
+    m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), 1));
+    m_settings.SetGamesPlayed(clsSettings::Counted(m_settings.GamesPlayed(), 1));
     Started = kSet;
 }
 
@@ -111,8 +111,7 @@ int32_t clsGame::timeOfGame() const
 
 void clsGame::addTimeToStatistics()
 {
-    const int64_t total = int64_t(m_settings.GamesTimePlayed()) + timeOfGame();
-    m_settings.SetGamesTimePlayed(TextRules::ClampToInt32(total));
+    m_settings.SetGamesTimePlayed(clsSettings::Counted(m_settings.GamesTimePlayed(), timeOfGame()));
 }
 
 void clsGame::EndGame()
@@ -121,9 +120,9 @@ void clsGame::EndGame()
     if (DrawBox) m_board.DrawAll(*DrawBox);
     Started = kClear;
     if (IGameHost* host = Host()) host->SetTimerInterval(0);
-    m_settings.SetGamesLost(m_settings.GamesLost() + 1);
+    m_settings.SetGamesLost(clsSettings::Counted(m_settings.GamesLost(), 1));
     addTimeToStatistics();
-    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() - 1);
+    m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }
 
@@ -158,8 +157,8 @@ void clsGame::HasWon()
                 m_highscores[size_t(again)]->NewEntry(name, points());
         }
     }
-    m_settings.SetGamesWon(m_settings.GamesWon() + 1);
+    m_settings.SetGamesWon(clsSettings::Counted(m_settings.GamesWon(), 1));
     addTimeToStatistics();
-    m_settings.SetGamesUnfinished(m_settings.GamesUnfinished() - 1);
+    m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Information);
 }

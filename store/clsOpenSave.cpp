@@ -11,18 +11,30 @@ clsOpenSave::clsOpenSave(IDialogs& dialogs)
 QString clsOpenSave::typeName() const { return Filter.section(QChar(0), 0, 0); }
 QString clsOpenSave::pattern() const { return Filter.section(QChar(0), 1, 1); }
 
-void clsOpenSave::takeAnswer(const QString& path)
+void clsOpenSave::takeAnswer(const QString& path, const QString& failure)
 {
     const QString trimmed = path.trimmed();
-    File = trimmed.size() <= MaxFile - 1 ? trimmed : QString();
+    const qsizetype limit = qMax(0, MaxFile - 1);
+    if (trimmed.size() <= limit) {
+        File = trimmed;
+        return;
+    }
+    File.clear();
+    m_dialogs.MessageBox(failure + QStringLiteral(" \"") + trimmed
+            + QStringLiteral("\".\n\nThe path is %1 characters long; it may have at most %2.")
+                  .arg(trimmed.size())
+                  .arg(limit),
+        QStringLiteral("Error"), IDialogs::Icon::Error);
 }
 
 void clsOpenSave::OpenFile(const QString& caption)
 {
-    takeAnswer(m_dialogs.OpenFileName(caption, typeName(), pattern()));
+    takeAnswer(
+        m_dialogs.OpenFileName(caption, typeName(), pattern()), QStringLiteral("The game could not be opened from"));
 }
 
 void clsOpenSave::SaveFile(const QString& caption)
 {
-    takeAnswer(m_dialogs.SaveFileName(caption, typeName(), pattern()));
+    takeAnswer(
+        m_dialogs.SaveFileName(caption, typeName(), pattern()), QStringLiteral("The game could not be saved to"));
 }

@@ -16,14 +16,15 @@ public:
     QString Filter;
     QString File;
     int32_t Flags = 0;
-    // The path buffer's size with its terminator: a longer path counts as a failed dialog.
+    // The path buffer's size with its terminator: a longer path fails the dialog, and the
+    // player is told so (a silent failure would look like a cancelled dialog).
     int32_t MaxFile = 255;
 
     void OpenFile(const QString& caption);
     void SaveFile(const QString& caption);
 
 private:
-    void takeAnswer(const QString& path);
+    void takeAnswer(const QString& path, const QString& failure);
     QString typeName() const;
     QString pattern() const;
 

@@ -83,6 +83,17 @@ void clsSettings::SetSound(int16_t value)
         QLatin1String(kGlobal), QStringLiteral("Sound"), value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+int32_t clsSettings::DrawnCellSize() const
+{
+    const int32_t size = CellSize();
+    return size >= 0 && size <= 2 ? size : 0;
+}
+
+int32_t clsSettings::Counted(int32_t counter, int32_t change)
+{
+    return TextRules::ClampToInt32(int64_t(counter) + change);
+}
+
 void clsSettings::RefreshValues()
 {
     if (m_target) m_target->RefreshValues();

@@ -58,6 +58,13 @@ public:
     int32_t GamesTimePlayed() const;
     void SetGamesTimePlayed(int32_t value);
 
+    // The cell size the board is drawn at: the stored one when the menu offers it, else 0
+    // (Normal). An edited store may hold any number; the stored text stays as it is.
+    int32_t DrawnCellSize() const;
+
+    // A statistics counter after a change: it stops at the 32-bit limits instead of wrapping.
+    static int32_t Counted(int32_t counter, int32_t change);
+
     // Applies the settings to the main window, when one is attached.
     void RefreshValues();
     void SetTarget(ISettingsTarget* target) { m_target = target; }

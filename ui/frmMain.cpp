@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -244,11 +245,13 @@ void frmMain::RefreshValues()
     SelectCellSize(settings.CellSize());
     SelectGameType(settings.GameType());
     SelectFontType(settings.FontType());
-    board.CellWidth = TextRules::RoundToInt32(16.0 * (settings.CellSize() / 2.0 + 1.0));
-    board.CellHeight = TextRules::RoundToInt32(16.0 * (settings.CellSize() / 2.0 + 1.0));
-    m_surface.SetWidth(board.CellWidth * (board.Width + 1) + 1);
-    m_surface.SetHeight(board.CellHeight * (board.Height + 1) + 1);
-    m_surface.SetFontSize(settings.CellSize() * 3 + 10);
+    // A size the menu does not offer keeps no check mark above, but is drawn as Normal: an
+    // edited store must not make a board of thousands of pixels to a cell.
+    board.CellWidth = TextRules::RoundToInt32(16.0 * (settings.DrawnCellSize() / 2.0 + 1.0));
+    board.CellHeight = TextRules::RoundToInt32(16.0 * (settings.DrawnCellSize() / 2.0 + 1.0));
+    m_surface.SetWidth(board.SurfaceWidth());
+    m_surface.SetHeight(board.SurfaceHeight());
+    m_surface.SetFontSize(settings.DrawnCellSize() * 3 + 10);
     m_mnuSound->setChecked(settings.Sound() != 0);
 }
 
@@ -260,7 +263,11 @@ void frmMain::selectInArray(const std::vector<QAction*>& items, int32_t index)
 }
 
 void frmMain::SelectCellSize(int32_t cellSize) { selectInArray(m_mnuSize, cellSize); }
-void frmMain::SelectGameType(int32_t gameType) { selectInArray(m_mnuGameType, gameType); }
+void frmMain::SelectGameType(int32_t gameType)
+{
+    m_checkedGameType = gameType;
+    selectInArray(m_mnuGameType, gameType);
+}
 
 void frmMain::SelectFontType(int32_t fontType)
 {
@@ -277,8 +284,11 @@ void frmMain::ArrangeWindow()
     const int boardWidth = m_picBoard->width();
     const int boardHeight = m_picBoard->height();
     m_picMenu->resize(boardWidth, m_picMenu->height());
-    // The window is sized from its inside: the strip and the board with an 8-pixel margin.
-    centralWidget()->setFixedSize(boardWidth + 2 * m_picBoard->x(), m_picBoard->y() + boardHeight + m_picMenu->y());
+    // The window is sized from its inside: the strip and the board with an 8-pixel margin, but
+    // never narrower than the menu bar with all its menus, which would otherwise fold them away
+    // behind a button on a narrow Custom board. The extra width stays empty at the right.
+    const int insideWidth = std::max(boardWidth + 2 * m_picBoard->x(), menuBar()->sizeHint().width());
+    centralWidget()->setFixedSize(insideWidth, m_picBoard->y() + boardHeight + m_picMenu->y());
     const double menuWidth = m_picMenu->width();
     const double menuHeight = m_picMenu->height();
     m_cmdGame->move(
@@ -319,10 +329,13 @@ void frmMain::mnuOpen_Click()
     // Mines minus the flags the file holds: the full count would be wrong until the next flag.
     m_numMines->SetText(modGlobal::PadNumber(3, int64_t(m_world.Board.Mines) - m_world.Board.CountFlags()));
     m_world.Board.DrawAll(m_surface);
-    m_world.Settings.SetGamesUnfinished(m_world.Settings.GamesUnfinished() + 1);
-    m_world.Settings.SetGamesPlayed(m_world.Settings.GamesPlayed() + 1);
     // The running flag stays as the file held it: an ended game opens ended, so it can
-    // never be won (and enter a best-time list) by the next click.
+    // never be won (and enter a best-time list) by the next click. Nor does it count as a
+    // game begun: it could never leave the unfinished games again.
+    if (m_world.Game.Started == 0) return;
+    clsSettings& settings = m_world.Settings;
+    settings.SetGamesUnfinished(clsSettings::Counted(settings.GamesUnfinished(), 1));
+    settings.SetGamesPlayed(clsSettings::Counted(settings.GamesPlayed(), 1));
 }
 
 void frmMain::mnuSave_Click()
@@ -337,6 +350,9 @@ void frmMain::mnuSave_Click()
 void frmMain::mnuGameType_Click(GameType gameType)
 {
     Q_ASSERT(IsGameType(int32_t(gameType))); // the menu has exactly the four
+    // The item chosen has already flipped its own mark; the marks stay on the previous type
+    // until the command is carried out (the Custom dialog may still be cancelled).
+    SelectGameType(m_checkedGameType);
     if (gameType == GameType::Custom && m_world.Game.ChooseCustom() != 0) return;
     SelectGameType(int32_t(gameType));
     m_world.Settings.SetGameType(gameType);

@@ -126,6 +126,9 @@ private:
     int32_t m_seconds = 0;
     int16_t m_chordArmed = 0;
     std::optional<Face> m_face;
+    // The game type that carries the check mark: Qt flips a checkable item before its command
+    // runs, and a command that changes nothing must leave the marks as they were.
+    int32_t m_checkedGameType = -1;
     bool m_closing = false;
 
     std::array<QImage, 4> m_faces; // indexed by Face

@@ -6,6 +6,7 @@
 #include "tests/support/TestWorld.h"
 #include "ui/frmMain.h"
 
+#include <functional>
 #include <memory>
 
 // A Custom field dialog that answers at once.
@@ -35,8 +36,10 @@ struct Window {
     frmMain form { GameWorld {
         w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert }, w.dialogs } };
 
-    Window()
+    // prepare runs on the world before the settings are applied and the first game starts.
+    explicit Window(const std::function<void(TestWorld&)>& prepare = {})
     {
+        if (prepare) prepare(w);
         w.settings.SetTarget(&form);
         w.game.DrawBox = &form.picBoardSurface();
         w.settings.RefreshValues();

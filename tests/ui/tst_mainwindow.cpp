@@ -11,9 +11,31 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
+
+// A Custom field dialog that looks at the window while it is open, then gives its answer.
+class WatchedDialog : public AnsweringDialog {
+public:
+    WatchedDialog(const QString& answer, std::function<void()> whileOpen)
+        : AnsweringDialog(answer, QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("10"))
+        , m_whileOpen(std::move(whileOpen))
+    {
+    }
+    QString WaitForAnswer() override
+    {
+        m_whileOpen();
+        return AnsweringDialog::WaitForAnswer();
+    }
+
+private:
+    std::function<void()> m_whileOpen;
+};
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -347,7 +369,9 @@ private slots:
         win.click(1, 1, 1); // no game runs: the lost board can never be won
         QCOMPARE(win.w.settings.GamesWon(), 0);
         QCOMPARE(win.w.game.Started, int16_t(0));
-        QCOMPARE(win.w.settings.GamesPlayed(), 3);
+        // Nor is it a game begun: it could never leave the unfinished games again.
+        QCOMPARE(win.w.settings.GamesPlayed(), 2);
+        QCOMPARE(win.w.settings.GamesUnfinished(), 1);
     }
 
     void refusedOrCancelledOpenChangesNothing()
@@ -370,13 +394,198 @@ private slots:
         QCOMPARE(win.w.dialogs.messages[0].title, QStringLiteral("Error"));
     }
 
-    void tooLongAPathCountsAsACancelledDialog()
+    void aPathTooLongForTheDialogIsAnError_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("open") << false;
+    }
+    void aPathTooLongForTheDialogIsAnError()
+    {
+        QFETCH(bool, save);
+        Window win;
+        win.click(2, 0, 0);
+        const auto command = [&](const QString& chosen) {
+            win.w.dialogs.fileToChoose = chosen;
+            save ? win.form.mnuSave_Click() : win.form.mnuOpen_Click();
+        };
+        // The longest path the dialog holds is 254 characters: base.bhg.
+        const QString folder = win.w.path(QString());
+        const QString base = folder + QString(250 - folder.size(), u'a');
+        win.w.dialogs.fileToChoose = base;
+        win.form.mnuSave_Click();
+        const QString longest = base + QStringLiteral(".bhg");
+        QCOMPARE(longest.size(), 254);
+        QVERIFY(QFile::exists(longest));
+
+        const QString tooLong = longest + u'x';
+        command(tooLong);
+        QCOMPARE(win.w.dialogs.messages.size(), size_t(1));
+        const FakeDialogs::Message& box = win.w.dialogs.messages[0];
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QCOMPARE(box.icon, IDialogs::Icon::Error);
+        QVERIFY2(
+            box.text.contains(u'"' + tooLong + u'"') && box.text.contains(QStringLiteral("254")), qPrintable(box.text));
+        QVERIFY(!QFile::exists(tooLong + QStringLiteral(".bhg")));
+        QVERIFY(win.form.tmrCount().isActive()); // the game goes on as after a cancelled dialog
+        QCOMPARE(win.w.settings.GamesPlayed(), 1);
+
+        command(longest);
+        QCOMPARE(win.w.dialogs.messages.size(), size_t(1));
+        QVERIFY(QFile::exists(save ? longest + QStringLiteral(".bhg") : longest));
+        QCOMPARE(win.w.settings.GamesPlayed(), save ? 1 : 2);
+    }
+
+    void openingStopsTheCountersAtTheirLimit()
     {
         Window win;
-        win.w.dialogs.fileToChoose = QStringLiteral("/tmp/") + QString(260, u'a');
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("running"));
         win.form.mnuSave_Click();
-        QVERIFY(win.w.dialogs.messages.empty());
-        QVERIFY(!QFile::exists(win.w.dialogs.fileToChoose + QStringLiteral(".bhg")));
+        const int32_t top = std::numeric_limits<int32_t>::max();
+        win.w.settings.SetGamesPlayed(top);
+        win.w.settings.SetGamesUnfinished(top);
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("running.bhg"));
+        win.form.mnuOpen_Click();
+        QCOMPARE(win.w.game.Started, int16_t(-1));
+        QCOMPARE(win.w.settings.GamesPlayed(), top);
+        QCOMPARE(win.w.settings.GamesUnfinished(), top);
+    }
+
+    void customCheckMarksFollowTheAnswer_data()
+    {
+        QTest::addColumn<bool>("shortcut");
+        QTest::addColumn<int>("previous");
+        QTest::newRow("menu item after Beginner") << false << 0;
+        QTest::newRow("Ctrl+C after Beginner") << true << 0;
+        QTest::newRow("menu item after Custom") << false << 3;
+        QTest::newRow("Ctrl+C after Custom") << true << 3;
+    }
+    void customCheckMarksFollowTheAnswer()
+    {
+        QFETCH(bool, shortcut);
+        QFETCH(int, previous);
+        Window win;
+        win.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
+        const auto checked = [&] {
+            QList<int> marked;
+            for (int i = 0; i < 4; ++i)
+                if (win.form.mnuGameType(i)->isChecked()) marked << i;
+            return marked;
+        };
+        QList<int> whileOpen;
+        int shown = 0;
+        const auto answering = [&](const char* answer) {
+            win.w.game.SetCustomFieldDialogFactory([&, answer] {
+                return std::make_unique<WatchedDialog>(QLatin1String(answer), [&] {
+                    ++shown;
+                    whileOpen = checked();
+                });
+            });
+        };
+        const auto chooseCustom = [&] {
+            if (shortcut)
+                QTest::keyClick(&win.form, Qt::Key_C, Qt::ControlModifier);
+            else
+                win.form.mnuGameType(3)->trigger();
+        };
+        if (previous == 3) {
+            answering("OK");
+            win.form.mnuGameType(3)->trigger();
+        }
+        QCOMPARE(checked(), QList<int> { previous });
+        const int played = win.w.settings.GamesPlayed();
+
+        answering("CANCEL");
+        chooseCustom();
+        QCOMPARE(shown, previous == 3 ? 2 : 1);
+        QCOMPARE(whileOpen, QList<int> { previous });
+        QCOMPARE(checked(), QList<int> { previous });
+        QCOMPARE(win.w.settings.GameType(), previous);
+        QCOMPARE(win.w.settings.GamesPlayed(), played);
+
+        answering("OK");
+        chooseCustom();
+        QCOMPARE(whileOpen, QList<int> { previous });
+        QCOMPARE(checked(), QList<int> { 3 });
+        QCOMPARE(win.w.settings.GameType(), 3);
+        QCOMPARE(win.w.settings.GamesPlayed(), played + 1);
+    }
+
+    void narrowCustomBoardKeepsEveryMenuInSight()
+    {
+        Window win;
+        const QSize beginner = win.form.centralWidget()->size();
+        win.w.game.SetCustomFieldDialogFactory(
+            [] { return std::make_unique<AnsweringDialog>(QStringLiteral("OK"), "0", "3", "0"); });
+        win.form.mnuGameType(3)->trigger();
+        QCOMPARE(win.form.picBoard()->geometry(), QRect(8, 50, 17, 65));
+        QCOMPARE(win.form.picMenu()->geometry(), QRect(8, 8, 17, 36));
+        QMenuBar* bar = win.form.menuBar();
+        QCOMPARE(bar->actions().size(), 3);
+        QTRY_VERIFY(std::all_of(bar->actions().cbegin(), bar->actions().cend(),
+            [bar](QAction* menu) { return bar->rect().contains(bar->actionGeometry(menu)); }));
+        const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(!more || !more->isVisible());
+        QVERIFY(win.form.centralWidget()->width() >= bar->sizeHint().width());
+
+        win.form.mnuGameType(0)->trigger(); // a board wide enough sizes the window as before
+        QCOMPARE(win.form.centralWidget()->size(), beginner);
+    }
+
+    void editedCellSizeIsDrawnAsNormal_data()
+    {
+        QTest::addColumn<QString>("stored");
+        for (const char* text : { "3", "100", "3000", "-5", "2147483647", "-2147483648" })
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void editedCellSizeIsDrawnAsNormal()
+    {
+        QFETCH(QString, stored);
+        Window win([&](TestWorld& w) { w.store.write(QStringLiteral("Global"), QStringLiteral("CellSize"), stored); });
+        QCOMPARE(win.w.board.CellWidth, 16);
+        QCOMPARE(win.w.board.CellHeight, 16);
+        QCOMPARE(win.form.picBoard()->size(), QSize(161, 161));
+        QCOMPARE(win.form.picBoardSurface().FontSize(), 10.0);
+        win.form.mnuNew_Click();
+        QCOMPARE(win.form.picBoardSurface().FontSize(), 10.0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!win.form.mnuSize(i)->isChecked());
+        QCOMPARE(win.w.store.read(QStringLiteral("Global"), QStringLiteral("CellSize")), stored);
+
+        win.form.mnuSize(1)->trigger(); // until the player picks a size
+        QCOMPARE(win.w.board.CellWidth, 24);
+        QCOMPARE(win.w.store.read(QStringLiteral("Global"), QStringLiteral("CellSize")), QStringLiteral("1"));
+    }
+
+    void noStoredValueMakesAHugeGame_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        const QStringList extremes { QStringLiteral("2147483647"), QStringLiteral("-2147483648"), QStringLiteral("-2"),
+            QStringLiteral("100") };
+        for (const char* key : { "CellSize", "CustomWidth", "CustomHeight", "CustomMines", "FontType", "GameType" })
+            for (const QString& text : extremes)
+                QTest::addRow("%s=%s", key, qPrintable(text)) << QString::fromLatin1(key) << text;
+    }
+    void noStoredValueMakesAHugeGame()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        Window win([&](TestWorld& w) {
+            w.settings.SetGameType(3);
+            w.settings.SetCustomWidth(50);
+            w.settings.SetCustomHeight(42);
+            w.store.write(QStringLiteral("Global"), key, stored);
+        });
+        win.form.mnuNew_Click();
+        win.form.mnuFont_Click(0);
+        QCoreApplication::processEvents();
+        QVERIFY2(win.form.width() <= 4096 && win.form.height() <= 4096,
+            qPrintable(QStringLiteral("%1 x %2").arg(win.form.width()).arg(win.form.height())));
+        const qint64 budget = 150LL << 20;
+        QVERIFY(win.form.picBoardSurface().Image().sizeInBytes() < budget / 2);
+        QVERIFY(qint64(win.w.board.Cells().size() * sizeof(Cell)) < budget / 2);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <QTest>
+#include <limits>
 
 class TestGame : public QObject {
     Q_OBJECT
@@ -154,6 +155,45 @@ private slots:
         QCOMPARE(w.settings.GamesUnfinished(), 0);
         QCOMPARE(w.settings.GamesTimePlayed(), 42);
         QCOMPARE(w.dialogs.beeps, std::vector<IDialogs::Beep> { IDialogs::Beep::Error });
+    }
+
+    void countersStopAtTheirLimits_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("start");
+        QTest::newRow("new game at the top") << "new" << std::numeric_limits<int32_t>::max();
+        QTest::newRow("loss at the top") << "loss" << std::numeric_limits<int32_t>::max();
+        QTest::newRow("win at the top") << "win" << std::numeric_limits<int32_t>::max();
+        QTest::newRow("loss at the bottom") << "loss" << std::numeric_limits<int32_t>::min();
+        QTest::newRow("win at the bottom") << "win" << std::numeric_limits<int32_t>::min();
+    }
+    void countersStopAtTheirLimits()
+    {
+        // An edited store may hold any 32-bit count; the next change must not wrap it around.
+        QFETCH(QString, event);
+        QFETCH(int, start);
+        TestWorld w;
+        for (const char* key : { "GamesPlayed", "GamesWon", "GamesLost", "GamesUnfinished", "GamesTimePlayed" })
+            w.store.write(QStringLiteral("Statistics"), QLatin1String(key), QString::number(start));
+        w.host.timeText = QStringLiteral("042");
+        if (event == QStringLiteral("new")) {
+            w.game.NewGame();
+        } else {
+            LoadBoard(w.board, QStringLiteral("*o"));
+            w.game.Started = -1;
+            if (event == QStringLiteral("loss"))
+                w.board.ClickCell(0, 0);
+            else
+                w.game.HasWon();
+        }
+        // Counters that rise stop at the top; the unfinished games, which fall at an end, at the bottom.
+        const bool ended = event != QStringLiteral("new");
+        QCOMPARE(w.settings.GamesUnfinished(), ended && start > 0 ? start - 1 : start);
+        if (start < 0) return;
+        QCOMPARE(w.settings.GamesPlayed(), start);
+        QCOMPARE(w.settings.GamesWon(), start);
+        QCOMPARE(w.settings.GamesLost(), start);
+        QCOMPARE(w.settings.GamesTimePlayed(), start);
     }
 
     void winWithABestTime_data()
