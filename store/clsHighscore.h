@@ -2,26 +2,13 @@
 #pragma once
 
 #include "store/HighscoreError.h"
+#include "store/HighscoreList.h"
 
-#include <QByteArray>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class Registry;
-
-// One best-time entry: a name of 14 UTF-16 units and the seconds of the game (0: empty place).
-struct HighscoreItem {
-    std::array<char16_t, 14> Navn {};
-    int32_t Points = 0;
-
-    static constexpr int ByteSize = 32;
-    // The stored layout: 28 bytes of name units, then the points, all little-endian.
-    void Encode(char* out) const;
-    static HighscoreItem Decode(const char* in);
-};
 
 // One list of best times, fewest points first. It lives in memory while open and is
 // written to the registry when another list is opened, when it is closed and when released.
@@ -44,7 +31,7 @@ public:
 
     int32_t Points(int32_t index) const;
     QString Navn(int32_t index) const;
-    int32_t ListCount() const { return int32_t(m_items.size()); }
+    int32_t ListCount() const { return m_list.Count(); }
     QString Program() const { return m_program; }
 
     // The key of a list under the registry's root.
@@ -52,16 +39,13 @@ public:
 
 private:
     void requireOpen() const;
-    const HighscoreItem& item(int32_t index) const;
 
-    QString ReadStringValue(const QString& subKey, const QString& valueName) const;
-    void WriteStringValue(const QString& subKey, const QString& valueName, const QString& text);
-    void ReadBinaryValue(const QString& subKey, const QString& valueName);
-    void WriteBinaryValue(const QString& subKey, const QString& valueName);
+    void WriteStringValue(const QString& subKey, const QString& valueName, const QByteArray& text);
+    void WriteBinaryValue(const QString& subKey, const QString& valueName, const QByteArray& bytes);
 
     Registry& m_registry;
     QString m_program;
-    std::vector<HighscoreItem> m_items;
+    HighscoreList m_list;
     // The stored list could not be read; it is left as it is rather than replaced.
     bool m_keepStored = false;
 };

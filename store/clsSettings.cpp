@@ -33,12 +33,21 @@ clsSettings::clsSettings(SettingsStore& store)
 {
 }
 
+int32_t clsSettings::DecodeNumber(const std::optional<QString>& text, int32_t fallback)
+{
+    if (!text) return fallback;
+    return TextRules::ParseWholeInt32(*text).value_or(fallback);
+}
+
+int16_t clsSettings::DecodeSound(const std::optional<QString>& text)
+{
+    if (!text) return 0;
+    return text->trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? -1 : 0;
+}
+
 int32_t clsSettings::readNumber(const char* section, const char* key, int32_t fallback) const
 {
-    const auto text = m_store.read(QLatin1String(section), QLatin1String(key));
-    if (!text) return fallback;
-    // A text the game never writes (not a whole 32-bit number) reads as the default.
-    return TextRules::ParseWholeInt32(*text).value_or(fallback);
+    return DecodeNumber(m_store.read(QLatin1String(section), QLatin1String(key)), fallback);
 }
 
 void clsSettings::writeNumber(const char* section, const char* key, int32_t value)
@@ -68,14 +77,7 @@ BH_NUMBER_PROPERTY(GamesTimePlayed, kStatistics, 0)
 
 #undef BH_NUMBER_PROPERTY
 
-int16_t clsSettings::Sound() const
-{
-    const auto text = m_store.read(QLatin1String(kGlobal), QStringLiteral("Sound"));
-    if (!text) return 0;
-    const QString word = text->trimmed();
-    if (word.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return -1;
-    return 0; // False, and any text the game never writes, read as the default
-}
+int16_t clsSettings::Sound() const { return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("Sound"))); }
 
 void clsSettings::SetSound(int16_t value)
 {
@@ -83,11 +85,7 @@ void clsSettings::SetSound(int16_t value)
         QLatin1String(kGlobal), QStringLiteral("Sound"), value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-int32_t clsSettings::DrawnCellSize() const
-{
-    const int32_t size = CellSize();
-    return size >= 0 && size <= 2 ? size : 0;
-}
+int32_t clsSettings::DrawableCellSize(int32_t cellSize) { return cellSize >= 0 && cellSize <= 2 ? cellSize : 0; }
 
 int32_t clsSettings::Counted(int32_t counter, int32_t change)
 {
@@ -101,11 +99,11 @@ void clsSettings::RefreshValues()
 
 QString clsSettings::StatisticsReport() const
 {
-    const int32_t won = GamesWon();
-    const int32_t lost = GamesLost();
-    const int32_t unfinished = GamesUnfinished();
-    const int32_t played = GamesPlayed();
-    const int32_t timePlayed = GamesTimePlayed();
+    return StatisticsReport(GamesWon(), GamesLost(), GamesUnfinished(), GamesPlayed(), GamesTimePlayed());
+}
+
+QString clsSettings::StatisticsReport(int32_t won, int32_t lost, int32_t unfinished, int32_t played, int32_t timePlayed)
+{
     const double divisor = played == 0 ? 1.0 : double(played);
 
     const QString rule = QString(38, u'-') + QString(4, u' ');

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class SettingsStore;
 
@@ -60,7 +61,8 @@ public:
 
     // The cell size the board is drawn at: the stored one when the menu offers it, else 0
     // (Normal). An edited store may hold any number; the stored text stays as it is.
-    int32_t DrawnCellSize() const;
+    int32_t DrawnCellSize() const { return DrawableCellSize(CellSize()); }
+    static int32_t DrawableCellSize(int32_t cellSize);
 
     // A statistics counter after a change: it stops at the 32-bit limits instead of wrapping.
     static int32_t Counted(int32_t counter, int32_t change);
@@ -71,6 +73,14 @@ public:
 
     // The text of the statistics report, twelve lines joined by CR LF.
     QString StatisticsReport() const;
+    static QString StatisticsReport(int32_t won, int32_t lost, int32_t unfinished, int32_t played, int32_t timePlayed);
+
+    // How a stored text reads; nothing stands for an absent key. A number or a colour is the
+    // whole text as one 32-bit number, blanks around it allowed; any other text, which the game
+    // never writes, reads as the key's default.
+    static int32_t DecodeNumber(const std::optional<QString>& text, int32_t fallback);
+    // Sound: the word True in any letter case, blanks around it allowed, is -1; anything else 0.
+    static int16_t DecodeSound(const std::optional<QString>& text);
 
     // False once a write did not reach the store.
     bool LastWriteSucceeded() const { return m_lastWriteOk; }

@@ -8,34 +8,36 @@
 //                       bit 2  no Count at all       bit 3  no Data at all
 //                       bits 4-7  the number of items asked for, less one
 // what is done:         bit 0  ClearList with the number Count's text reads as, else ClearList()
+//                       bits 1-7  which of seven entries are made before (a few each time keep
+//                                 the inputs quick; the fuzzer finds the mixes)
 //
-// The list is opened from them, read, entered into, emptied, saved and opened again; every
-// step is checked against what the stored bytes and the list's rules say it must give.
+// The list is decoded from them, read, entered into, emptied, encoded and decoded again, all in
+// memory; every step is checked against what the stored bytes and the list's rules say it must
+// give.  (Reading and writing the registry's files is the stand-in's own business, tested apart.)
+//
+// A list may have up to 32767 places and every check costs under the sanitizers, so a long list
+// is checked at its head, around each entry and at its end.
 
-#include "platform/Registry.h"
 #include "platform/TextRules.h"
-#include "store/clsHighscore.h"
+#include "store/HighscoreError.h"
+#include "store/HighscoreList.h"
 #include "tests/fuzz/FuzzCheck.h"
-#include "tests/fuzz/FuzzScratch.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <set>
-#include <utility>
 #include <vector>
 
 namespace {
 
-const QString kProgram = QStringLiteral("Brackenholt.Fuzz");
-constexpr int32_t kMaxItems = 32767;
-// Names are compared for this many places; a long list is checked by its points beyond.
-constexpr int32_t kNamesChecked = 64;
+constexpr int32_t kMaxItems = HighscoreList::MaxItems;
+// Places whose names are compared; points are compared for kPointsChecked places and the last.
+constexpr int32_t kNamesChecked = 1;
+constexpr int32_t kPointsChecked = 16;
+// Lists up to this long are encoded and decoded again whole.
+constexpr int32_t kWholeEncoded = 256;
 
 struct Input {
     QByteArray count;
@@ -46,6 +48,7 @@ struct Input {
     bool noData = false;
     int16_t itemsAsked = 1;
     bool clearWithNumber = false;
+    uint8_t entries = 0;
 };
 
 Input split(const uint8_t* bytes, size_t size)
@@ -60,44 +63,18 @@ Input split(const uint8_t* bytes, size_t size)
     in.noData = how & 8;
     in.itemsAsked = int16_t((how >> 4) + 1);
     in.clearWithNumber = bytes[2] & 1;
-    in.count = QByteArray(reinterpret_cast<const char*>(bytes + 3), qsizetype(countLength));
-    in.data = QByteArray(reinterpret_cast<const char*>(bytes + 3 + countLength), qsizetype(size - 3 - countLength));
+    in.entries = uint8_t(bytes[2] >> 1);
+    // The input's own bytes, not copies: the input outlives every use of them.
+    in.count = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes + 3), qsizetype(countLength));
+    in.data = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(bytes + 3 + countLength), qsizetype(size - 3 - countLength));
     return in;
 }
 
-const QTemporaryDir& scratch()
+std::optional<Registry::Value> value(bool missing, bool binary, const QByteArray& bytes)
 {
-    static QTemporaryDir dir(fuzzScratchFolder());
-    FUZZ_CHECK(dir.isValid());
-    return dir;
-}
-
-QString root() { return scratch().path() + QStringLiteral("/HKEY_CURRENT_USER"); }
-QString keyFolder() { return root() + QStringLiteral("/Highscore/") + kProgram; }
-
-void writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(keyFolder() + u'/' + name);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(f.write(bytes) == bytes.size());
-}
-
-QByteArray readFile(const QString& name)
-{
-    QFile f(keyFolder() + u'/' + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void lay(const Input& in)
-{
-    static const bool made = QDir().mkpath(keyFolder());
-    FUZZ_CHECK(made);
-    for (const char* name : { "Count.REG_SZ", "Count.REG_BINARY", "Data.REG_SZ", "Data.REG_BINARY" })
-        QFile::remove(keyFolder() + u'/' + QLatin1String(name));
-    if (!in.noCount)
-        writeFile(in.countBinary ? QStringLiteral("Count.REG_BINARY") : QStringLiteral("Count.REG_SZ"), in.count);
-    if (!in.noData)
-        writeFile(in.dataString ? QStringLiteral("Data.REG_SZ") : QStringLiteral("Data.REG_BINARY"), in.data);
+    if (missing) return std::nullopt;
+    return Registry::Value { binary ? Registry::Type::Binary : Registry::Type::String, bytes };
 }
 
 template <typename Call> void expectError(int code, Call call)
@@ -111,82 +88,78 @@ template <typename Call> void expectError(int code, Call call)
     FUZZ_CHECK(!"no HighscoreError raised");
 }
 
-std::vector<int32_t> pointsOf(const clsHighscore& list)
-{
-    std::vector<int32_t> points;
-    for (int32_t i = 1; i <= list.ListCount(); ++i)
-        points.push_back(list.Points(i));
-    return points;
-}
-
-QStringList namesOf(const clsHighscore& list)
-{
-    QStringList names;
-    for (int32_t i = 1; i <= std::min(list.ListCount(), kNamesChecked); ++i)
-        names.append(list.Navn(i));
-    return names;
-}
-
 // A name of the input's own units, unpaired surrogates and all.
 QString nameFrom(const QByteArray& bytes, qsizetype from, qsizetype units)
 {
-    const qsizetype n = std::max<qsizetype>(0, std::min(units, (bytes.size() - from) / 2));
-    QString name(n, Qt::Uninitialized);
+    char16_t name[32];
+    const qsizetype n = std::clamp<qsizetype>((bytes.size() - from) / 2, 0, std::min<qsizetype>(units, 32));
     for (qsizetype i = 0; i < n; ++i)
-        name[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i));
-    return name;
+        name[i] = qFromLittleEndian<quint16>(bytes.constData() + from + 2 * i);
+    return QString(reinterpret_cast<const QChar*>(name), n);
 }
 
-// Each place is 32 stored bytes laid over the list from its start; the points are the last four.
-void checkOverlay(const clsHighscore& list, const Input& in)
+// The count a stored Count value gives: the leading number of its text before the first NUL,
+// rounded; none, or none above 0, gives the number asked for.
+int32_t expectedCount(const Input& in)
 {
-    QByteArray stored = in.noData ? QByteArray() : in.data.left(qsizetype(list.ListCount()) * 32);
-    stored.resize(qsizetype(list.ListCount()) * 32, '\0');
-    for (int32_t i = 1; i <= list.ListCount(); ++i) {
-        const char* place = stored.constData() + (i - 1) * 32;
-        FUZZ_CHECK(list.Points(i) == qFromLittleEndian<qint32>(place + 28));
-        if (i > kNamesChecked) continue;
-        const QString units = nameFrom(stored, (i - 1) * 32, 14);
+    if (in.noCount || in.countBinary) return in.itemsAsked;
+    const qsizetype nul = in.count.indexOf('\0');
+    const QString text = QString::fromLatin1(nul < 0 ? in.count : in.count.left(nul));
+    const int32_t n = TextRules::RoundToInt32(TextRules::ReadNumber(text));
+    return n <= 0 ? in.itemsAsked : std::min(n, kMaxItems);
+}
+
+// The stored points of a place: the last four of its 32 bytes laid over the list, 0 past the bytes.
+int32_t storedPoints(const Input& in, int32_t place)
+{
+    if (in.noData) return 0;
+    char bytes[32] = {};
+    const qsizetype from = qsizetype(place - 1) * 32;
+    if (from < in.data.size())
+        std::copy_n(in.data.constData() + from, std::min<qsizetype>(32, in.data.size() - from), bytes);
+    return qFromLittleEndian<qint32>(bytes + 28);
+}
+
+void checkDecoded(const HighscoreList& list, const Input& in)
+{
+    const int32_t count = list.Count();
+    for (int32_t i = 1; i <= std::min(count, kPointsChecked); ++i)
+        FUZZ_CHECK(list.Points(i) == storedPoints(in, i));
+    const int32_t pastData = in.noData ? 1 : int32_t(std::min<qsizetype>(in.data.size() / 32 + 1, count));
+    FUZZ_CHECK(list.Points(pastData) == storedPoints(in, pastData));
+    FUZZ_CHECK(list.Points(count) == storedPoints(in, count));
+    for (int32_t i = 1; i <= std::min(count, kNamesChecked); ++i) {
+        QByteArray units = in.noData ? QByteArray() : in.data.mid((i - 1) * 32, 28);
+        units.resize(28, '\0');
         const QString name = list.Navn(i);
-        FUZZ_CHECK(units.contains(name));
+        FUZZ_CHECK(nameFrom(units, 0, 14).contains(name));
         FUZZ_CHECK(!name.startsWith(u' ') && !name.endsWith(u' '));
     }
 }
 
 // One entry goes in at the place IsHighscore gave; those behind it move down one place and the
-// last drops off.  A short list is compared whole; of a long one (up to 32767 places, and every
-// comparison costs under the sanitizers) its head, its tail and the places around the entry.
-void enter(clsHighscore& list, const QString& name, int32_t points)
+// last drops off.  Checked at the head, around the place and at the end of the list.
+void enter(HighscoreList& list, const QString& name, int32_t points)
 {
-    const int32_t count = list.ListCount();
+    const int32_t count = list.Count();
     const int32_t place = list.IsHighscore(points);
     FUZZ_CHECK(place == -1 || (place >= 1 && place <= count));
-    std::set<int32_t> watched;
-    const auto watch = [&](int32_t from, int32_t to) {
-        for (int32_t i = std::max(from, 1); i <= std::min(to, count); ++i)
-            watched.insert(i);
-    };
-    watch(1, kNamesChecked);
-    watch(count - 2, count);
-    if (place != -1) watch(place - 3, place + 2);
-    std::map<int32_t, std::pair<int32_t, QString>> before;
-    for (const int32_t i : watched)
-        before[i] = { list.Points(i), list.Navn(i) };
-
+    const int32_t first = list.Points(1);
+    const int32_t last = list.Points(count);
+    const int32_t beforeLast = count > 1 ? list.Points(count - 1) : 0;
+    const int32_t atPlace = place > 0 ? list.Points(place) : 0;
+    const int32_t abovePlace = place > 1 ? list.Points(place - 1) : 0;
     list.NewEntry(name, points);
-    FUZZ_CHECK(list.ListCount() == count);
-    for (const int32_t i : watched) {
-        const std::pair<int32_t, QString> now { list.Points(i), list.Navn(i) };
-        if (place == -1 || i < place) {
-            FUZZ_CHECK(now == before[i]);
-            if (place != -1) FUZZ_CHECK(now.first != 0 && now.first <= points);
-        } else if (i == place) {
-            FUZZ_CHECK(now.first == points);
-        } else if (before.count(i - 1)) {
-            FUZZ_CHECK(now == before[i - 1]);
-        }
+    FUZZ_CHECK(list.Count() == count);
+    if (place == -1) {
+        FUZZ_CHECK(list.Points(1) == first && list.Points(count) == last);
+        return;
     }
-    if (place == -1) return;
+    FUZZ_CHECK(list.Points(place) == points);
+    if (place > 1) FUZZ_CHECK(list.Points(place - 1) == abovePlace && abovePlace != 0 && abovePlace <= points);
+    if (place < count) FUZZ_CHECK(list.Points(place + 1) == atPlace);
+    if (place < count - 1) FUZZ_CHECK(list.Points(count) == beforeLast);
+    if (place > 1) FUZZ_CHECK(list.Points(1) == first);
 
     // The name kept is the given one cut to 14 units, without the blanks around it.
     const QString kept = list.Navn(place);
@@ -200,80 +173,68 @@ void enter(clsHighscore& list, const QString& name, int32_t points)
 
 void run(const Input& in)
 {
-    Registry registry(root());
-    clsHighscore list(registry);
-    list.OpenList(kProgram, in.itemsAsked);
-    FUZZ_CHECK(list.Program() == kProgram);
-    FUZZ_CHECK(list.ListCount() >= 1 && list.ListCount() <= kMaxItems);
-    if (in.noCount || in.countBinary) FUZZ_CHECK(list.ListCount() == in.itemsAsked);
-    checkOverlay(list, in);
-    expectError(6, [&] { list.Navn(0); });
-    expectError(6, [&] { list.Points(list.ListCount() + 1); });
+    HighscoreList list = HighscoreList::Decode(
+        value(in.noCount, in.countBinary, in.count), value(in.noData, !in.dataString, in.data), in.itemsAsked);
+    FUZZ_CHECK(list.Count() >= 1 && list.Count() <= kMaxItems);
+    FUZZ_CHECK(list.Count() == expectedCount(in));
+    checkDecoded(list, in);
+    // An error costs a throw; a quarter of the inputs look for them.
+    const bool lookForErrors = (in.entries & 3) == 0;
+    if (lookForErrors) expectError(6, [&] { list.Points(in.clearWithNumber ? 0 : list.Count() + 1); });
 
     // Entries whose points come from the stored ones (so they tie and fall between), and the extremes.
-    std::vector<int32_t> candidates { 0, 1, -1, std::numeric_limits<int32_t>::max(),
-        std::numeric_limits<int32_t>::min() };
-    for (int32_t i = 1; i <= std::min(list.ListCount(), 4); ++i) {
-        const int32_t held = list.Points(i);
-        candidates.push_back(held);
-        if (held != std::numeric_limits<int32_t>::max()) candidates.push_back(held + 1);
-    }
-    // Every entry into a list of thousands moves thousands of places; a few show as much there.
-    const size_t entries = list.ListCount() > 1024 ? 4 : candidates.size();
-    for (size_t k = 0; k < entries; ++k)
-        enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
+    const int32_t head = list.Points(1);
+    const int32_t candidates[] = { 0, 1, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
+        head, head == std::numeric_limits<int32_t>::max() ? head : head + 1 };
+    for (int k = 0; k < 7; ++k)
+        if (in.entries & (1 << k)) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
 
-    const int32_t length = list.ListCount();
+    const int32_t length = list.Count();
     if (in.clearWithNumber) {
         const double number = TextRules::ReadNumber(QString::fromLatin1(in.count));
         const int32_t wanted = TextRules::RoundToInt32(number);
         if (wanted <= 0) {
-            const std::vector<int32_t> before = pointsOf(list);
-            expectError(497, [&] { list.ClearList(number); });
-            FUZZ_CHECK(pointsOf(list) == before);
-            list.ClearList();
+            if (lookForErrors) expectError(497, [&] { list.Clear(number); });
+            FUZZ_CHECK(list.Count() == length);
+            list.Clear();
         } else {
-            list.ClearList(number);
-            FUZZ_CHECK(list.ListCount() == std::min(wanted, kMaxItems));
+            list.Clear(number);
+            FUZZ_CHECK(list.Count() == std::min(wanted, kMaxItems));
         }
     } else {
-        list.ClearList();
-        FUZZ_CHECK(list.ListCount() == length);
+        list.Clear();
+        FUZZ_CHECK(list.Count() == length);
     }
-    for (const int32_t held : pointsOf(list))
-        FUZZ_CHECK(held == 0);
+    FUZZ_CHECK(list.IsHighscore(std::numeric_limits<int32_t>::max()) == 1);
+    FUZZ_CHECK(list.Points(1) == 0 && list.Points(list.Count()) == 0 && list.Navn(1) == QString(14, QChar(0)));
 
     // Into an empty list any points but 0 go in order: rising, the empty places all at the end.
-    const qsizetype span = list.ListCount() > 1024 ? 16 : 64;
-    for (qsizetype at = 0; at + 4 <= in.data.size() && at < span; at += 4) {
+    for (qsizetype at = 0; at + 4 <= in.data.size() && at < 16; at += 4) {
         const int32_t points = qFromLittleEndian<qint32>(in.data.constData() + at);
         if (points != 0) enter(list, nameFrom(in.data, at, 15), points);
     }
-    const std::vector<int32_t> ordered = pointsOf(list);
-    for (size_t i = 1; i < ordered.size(); ++i)
-        FUZZ_CHECK(ordered[i] == 0 || (ordered[i - 1] != 0 && ordered[i - 1] <= ordered[i]));
+    for (int32_t i = 2; i <= std::min(list.Count(), 5); ++i)
+        FUZZ_CHECK(list.Points(i) == 0 || (list.Points(i - 1) != 0 && list.Points(i - 1) <= list.Points(i)));
+    if (list.Count() > 4) FUZZ_CHECK(list.Points(list.Count()) == 0);
 
-    // Saved, the list is two values of their own types, and reads back as it is.
-    list.SaveHighscore();
-    FUZZ_CHECK(readFile(QStringLiteral("Count.REG_SZ")) == QByteArray::number(list.ListCount()) + '\0');
-    FUZZ_CHECK(readFile(QStringLiteral("Data.REG_BINARY")).size() == qsizetype(list.ListCount()) * 32);
-    FUZZ_CHECK(!QFile::exists(keyFolder() + QStringLiteral("/Count.REG_BINARY")));
-    FUZZ_CHECK(!QFile::exists(keyFolder() + QStringLiteral("/Data.REG_SZ")));
-    clsHighscore again(registry);
-    again.OpenList(kProgram, 1);
-    FUZZ_CHECK(again.ListCount() == list.ListCount());
-    FUZZ_CHECK(pointsOf(again) == pointsOf(list));
-    FUZZ_CHECK(namesOf(again) == namesOf(list));
-    again.CloseList();
-    expectError(500, [&] { again.IsHighscore(1); });
+    // Encoded, the list is a count with its NUL and 32 bytes a place, and decodes as it is.  (A
+    // long list's megabyte costs page faults that would halve the inputs tried; its code is the same.)
+    if (list.Count() > kWholeEncoded) return;
+    const QByteArray count = list.EncodeCount();
+    const QByteArray data = list.EncodeData();
+    FUZZ_CHECK(count == QByteArray::number(list.Count()) + '\0');
+    FUZZ_CHECK(data.size() == qsizetype(list.Count()) * 32);
+    const HighscoreList again = HighscoreList::Decode(
+        Registry::Value { Registry::Type::String, count }, Registry::Value { Registry::Type::Binary, data }, 1);
+    FUZZ_CHECK(again.Count() == list.Count());
+    FUZZ_CHECK(again.EncodeData() == data);
+    FUZZ_CHECK(again.Navn(1) == list.Navn(1));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Input in = split(data, size);
-    lay(in);
-    run(in);
+    run(split(data, size));
     return 0;
 }

@@ -1,31 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any text as the settings file's values, or any bytes as the whole file.  The input is
+// Any text as the settings' stored values.  The input is
 //
 //   [how] [the rest]
 //
-// how, bit 0 clear: the rest is cut at its zero bytes into three texts that fill values of a
-//                   file shaped as the game writes it (a missing text is empty);
-// how, bit 0 set:   the rest is the whole file.
+// how, bit 0 clear: the rest is cut at its zero bytes into three texts, which stand for the
+//                   values of the keys as a settings file holds them (a missing text is empty);
+// how, bit 0 set:   the rest is one text, standing for every value;
+// how, bit 1 set:   the keys are absent instead;
+// how, bits 2-3:     which text the two number rules are checked on (0-2, or 3: the rest as
+//                    Latin-1, as the best-time list's count is read);
+// how, bit 4 set:    the statistics report is made from the counters.
+// (Each input checks a part: the checks cost more than the decoding, and the fuzzer finds the mixes.)
 //
-// Every setting must read as its default or as the whole number its text holds, and the two
-// number rules must agree with plain readings of the same texts.
+// Every setting must decode as its default or as the whole number its text holds, and the two
+// number rules must agree with plain readings of the same texts.  All of it runs in memory: the
+// settings file itself is the stand-in's own business, tested apart.
 
-#include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
 #include "store/clsSettings.h"
 #include "tests/fuzz/FuzzCheck.h"
-#include "tests/fuzz/FuzzScratch.h"
 
-#include <QDateTime>
-#include <QFile>
+#include <QList>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <optional>
 
@@ -107,57 +108,36 @@ void checkTextRules(const QString& text)
         FUZZ_CHECK(number == double(*whole));
 }
 
+// The settings with their defaults, and which of the three texts each one is given.
 struct NumberSetting {
-    const char* section;
     const char* key;
     int32_t fallback;
-    int32_t (clsSettings::*get)() const;
+    int text;
 };
 
 const NumberSetting kNumbers[] = {
-    { "Global", "GameType", 0, &clsSettings::GameType },
-    { "Global", "CellSize", 0, &clsSettings::CellSize },
-    { "Global", "FontType", 0, &clsSettings::FontType },
-    { "Global", "CustomWidth", 16, &clsSettings::CustomWidth },
-    { "Global", "CustomHeight", 16, &clsSettings::CustomHeight },
-    { "Global", "CustomMines", 40, &clsSettings::CustomMines },
-    { "Colors", "LightCell", 0x00FFFFFF, &clsSettings::LightCell },
-    { "Colors", "DarkCell", 0x007F7F7F, &clsSettings::DarkCell },
-    { "Colors", "WrongCell", 0x000000FF, &clsSettings::WrongCell },
-    { "Colors", "Background", int32_t(0x8000000F), &clsSettings::Background },
-    { "Statistics", "GamesPlayed", 0, &clsSettings::GamesPlayed },
-    { "Statistics", "GamesWon", 0, &clsSettings::GamesWon },
-    { "Statistics", "GamesLost", 0, &clsSettings::GamesLost },
-    { "Statistics", "GamesUnfinished", 0, &clsSettings::GamesUnfinished },
-    { "Statistics", "GamesTimePlayed", 0, &clsSettings::GamesTimePlayed },
+    { "GameType", 0, 0 },
+    { "CellSize", 0, 1 },
+    { "FontType", 0, 2 },
+    { "CustomWidth", 16, 0 },
+    { "CustomHeight", 16, 2 },
+    { "CustomMines", 40, 1 },
+    { "LightCell", 0x00FFFFFF, 2 },
+    { "DarkCell", 0x007F7F7F, 1 },
+    { "WrongCell", 0x000000FF, 0 },
+    { "Background", int32_t(0x8000000F), 0 },
+    { "GamesPlayed", 0, 2 },
+    { "GamesWon", 0, 0 },
+    { "GamesLost", 0, 1 },
+    { "GamesUnfinished", 0, 2 },
+    { "GamesTimePlayed", 0, 1 },
 };
 
-// Every setting as the store's text says it must read.
-void checkSettings(const SettingsStore& store, const clsSettings& settings)
+int32_t decoded(const NumberSetting& n, const std::optional<QString>& text)
 {
-    for (const NumberSetting& n : kNumbers) {
-        const auto text = store.read(QLatin1String(n.section), QLatin1String(n.key));
-        const int32_t expected = text ? wholeNumber(*text).value_or(n.fallback) : n.fallback;
-        FUZZ_CHECK((settings.*n.get)() == expected);
-        if (text) checkTextRules(*text);
-    }
-    const auto sound = store.read(QStringLiteral("Global"), QStringLiteral("Sound"));
-    const bool on = sound && sound->trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    FUZZ_CHECK(settings.Sound() == (on ? -1 : 0));
-    FUZZ_CHECK(settings.StatisticsReport().split(QStringLiteral("\r\n")).size() == 12);
-}
-
-QByteArray fileFrom(const uint8_t* data, size_t size)
-{
-    const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    if (data[0] & 1) return rest;
-    QList<QByteArray> parts = rest.split('\0');
-    while (parts.size() < 3)
-        parts.append(QByteArray());
-    return "[Global]\nGameType=" + parts[0] + "\nCellSize=" + parts[1] + "\nCustomWidth=" + parts[0]
-        + "\nCustomHeight=" + parts[2] + "\nCustomMines=" + parts[1] + "\nSound=" + parts[1]
-        + "\n[Colors]\nLightCell=" + parts[2] + "\nBackground=" + parts[0] + "\n[Statistics]\nGamesPlayed=" + parts[2]
-        + "\nGamesTimePlayed=" + parts[1] + "\n";
+    const int32_t value = clsSettings::DecodeNumber(text, n.fallback);
+    FUZZ_CHECK(value == (text ? wholeNumber(*text).value_or(n.fallback) : n.fallback));
+    return value;
 }
 
 } // namespace
@@ -165,40 +145,47 @@ QByteArray fileFrom(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    static QTemporaryDir dir(fuzzScratchFolder());
-    FUZZ_CHECK(dir.isValid());
-    // One name for every input, each written with a time of its own: Qt keeps a parsed file by
-    // its name and parses it again only when its size or its time differs.  (A new name each
-    // time would grow that cache on every input, and LeakSanitizer would scan after each.)
-    static const QString path = dir.path() + QStringLiteral("/Brackenholt.conf");
-    static qint64 serial = 0;
-    {
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray bytes = fileFrom(data, size);
-        // Written out before the time is set, or the buffered write would set it to now.
-        FUZZ_CHECK(file.write(bytes) == bytes.size() && file.flush());
-        FUZZ_CHECK(file.setFileTime(
-            QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++serial), QFileDevice::FileModificationTime));
+    const QByteArray rest = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QList<QByteArray> parts = (data[0] & 1) ? QList<QByteArray> { rest, rest, rest } : rest.split('\0');
+    while (parts.size() < 3)
+        parts.append(QByteArray());
+    const bool absent = data[0] & 2;
+    std::optional<QString> texts[3];
+    for (int i = 0; i < 3; ++i) {
+        // A settings file is UTF-8, and Qt gives its values back as they decode.
+        if (!absent) texts[i] = QString::fromUtf8(parts[i]);
     }
-    {
-        SettingsStore store(path);
-        clsSettings settings(store);
-        checkSettings(store, settings);
 
-        // A write stores the number as the game reads it back, and leaves the other settings as they read.
-        const int32_t mines = settings.GameType() ^ settings.LightCell();
-        settings.SetCustomMines(mines);
-        settings.SetSound(int16_t(settings.CellSize()));
-        FUZZ_CHECK(settings.CustomMines() == mines);
-        FUZZ_CHECK(settings.Sound() == (int16_t(settings.CellSize()) != 0 ? -1 : 0));
-        checkSettings(store, settings);
+    int32_t values[std::size(kNumbers)];
+    for (size_t k = 0; k < std::size(kNumbers); ++k)
+        values[k] = decoded(kNumbers[k], texts[kNumbers[k].text]);
+
+    // The board is drawn at a size the menu offers, whatever the stored one.
+    const int32_t cellSize = values[1];
+    const int32_t drawn = clsSettings::DrawableCellSize(cellSize);
+    FUZZ_CHECK(drawn >= 0 && drawn <= 2);
+    FUZZ_CHECK(drawn == cellSize || ((cellSize < 0 || cellSize > 2) && drawn == 0));
+
+    const bool on = texts[1] && texts[1]->trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    FUZZ_CHECK(clsSettings::DecodeSound(texts[1]) == (on ? -1 : 0));
+
+    // The report shows the counters as read: twelve lines, the whole numbers at their ends.
+    if (data[0] & 16) {
+        const QString report
+            = clsSettings::StatisticsReport(values[11], values[12], values[13], values[10], values[14]);
+        const QStringList lines = report.split(QStringLiteral("\r\n"));
+        FUZZ_CHECK(lines.size() == 12);
+        FUZZ_CHECK(lines[2].endsWith(u'\t' + QString::number(values[11])));
+        FUZZ_CHECK(lines[5].endsWith(u'\t' + QString::number(values[10])));
+        FUZZ_CHECK(lines[10].endsWith(u'\t' + QString::number(values[14])));
     }
-    QFile::remove(path);
 
-    // The texts the rules meet elsewhere: what the player types, the best-time list's count.
-    const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    checkTextRules(QString::fromUtf8(rest));
-    checkTextRules(QString::fromLatin1(rest));
+    // The texts the rules meet elsewhere: the values themselves, what the player types, the
+    // best-time list's count.
+    const int ruled = (data[0] >> 2) & 3;
+    if (ruled == 3)
+        checkTextRules(QString::fromLatin1(rest));
+    else if (texts[ruled])
+        checkTextRules(*texts[ruled]);
     return 0;
 }

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' seed corpora with the game's own writers, so that each seed starts where
 // real files are: saved games as SavedGame encodes them, best-time values as clsHighscore
-// stores them, settings files as clsSettings writes them.  Next to the real ones go the files
+// stores them, settings texts as clsSettings writes them.  Next to the real ones go the texts
 // an editor, a cut download or a hostile hand would leave.
 //
 //   make_corpus <folder>    writes <folder>/savedgame, <folder>/highscore, <folder>/settings
 
 #include "core/SavedGame.h"
 #include "platform/Registry.h"
-#include "platform/SettingsStore.h"
 #include "store/GameType.h"
 #include "store/clsHighscore.h"
-#include "store/clsSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,43 +264,12 @@ QByteArray settingsTexts(const QByteArray& a, const QByteArray& b, const QByteAr
 
 void settings()
 {
-    {
-        QTemporaryDir dir;
-        const QString path = dir.path() + QStringLiteral("/Brackenholt.conf");
-        {
-            SettingsStore store(path);
-            clsSettings s(store);
-            s.SetGameType(GameType::Custom);
-            s.SetCellSize(1);
-            s.SetFontType(1);
-            s.SetCustomWidth(30);
-            s.SetCustomHeight(20);
-            s.SetCustomMines(120);
-            s.SetSound(-1);
-            s.SetLightCell(0x00FFFFFF);
-            s.SetDarkCell(0x007F7F7F);
-            s.SetWrongCell(0x000000FF);
-            s.SetBackground(int32_t(0x8000000F));
-            s.SetGamesPlayed(40);
-            s.SetGamesWon(12);
-            s.SetGamesLost(25);
-            s.SetGamesUnfinished(3);
-            s.SetGamesTimePlayed(4321);
-        }
-        const QByteArray real = readAll(path);
-        put("settings", "file-as-written", QByteArray(1, '\1') + real);
-        put("settings", "file-with-bom", QByteArray(1, '\1') + "\xef\xbb\xbf" + real);
-        put("settings", "file-crlf", QByteArray(1, '\1') + QByteArray(real).replace("\n", "\r\n"));
-        put("settings", "file-not-utf8",
-            QByteArray(1, '\1')
-                + QByteArray(real).replace("Global",
-                    "Gl\xf6"
-                    "bal"));
-        put("settings", "file-with-zero", QByteArray(1, '\1') + QByteArray(real).insert(10, '\0'));
-    }
-    put("settings", "file-empty", QByteArray(1, '\1'));
-    put("settings", "file-garbage", QByteArray(1, '\1') + lit("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[[=]"));
-
+    // One text for every value; the keys absent; the report made; the number rules on Latin-1.
+    put("settings", "one-text", QByteArray(1, '\1') + " 3 ");
+    put("settings", "one-text-true", QByteArray(1, '\1') + "tRuE");
+    put("settings", "absent", QByteArray(1, '\2'));
+    put("settings", "report", QByteArray(1, '\x10') + lit("2147483647\0-2147483648\0 0 "));
+    put("settings", "rules-on-latin1", QByteArray(1, '\x0c') + lit("1e9\xa0"));
     put("settings", "typical", settingsTexts("16", "True", "16777215"));
     put("settings", "blanks-around", settingsTexts(" 12 ", " false ", "\t-2147483633\r"));
     put("settings", "trailing-letters", settingsTexts("12abc", "yes", "0x10"));

@@ -160,6 +160,35 @@ private slots:
         QCOMPARE(list.Points(3), 0);
     }
 
+    void aLongStoredListKeepsEveryPlace()
+    {
+        // Only the places in use cost memory; the rest are empty and are written back as zeros.
+        QByteArray data(64, '\0');
+        data[28] = 5;
+        data[32 + 28] = 9;
+        store(QStringLiteral("Count.REG_SZ"), QByteArray("20000\0", 6));
+        store(QStringLiteral("Data.REG_BINARY"), data);
+        {
+            Registry registry(root());
+            clsHighscore list(registry);
+            list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+            QCOMPARE(list.ListCount(), 20000);
+            QCOMPARE(list.Points(2), 9);
+            QCOMPARE(list.Points(20000), 0);
+            QCOMPARE(list.IsHighscore(100), 3);
+            list.NewEntry(QStringLiteral("Cy"), 7);
+            QCOMPARE(list.Points(2), 7);
+            QCOMPARE(list.Points(3), 9);
+            QCOMPARE(list.Navn(2), QStringLiteral("Cy"));
+            QCOMPARE(list.Points(4), 0);
+        }
+        const QByteArray saved = file(QStringLiteral("Data.REG_BINARY"));
+        QCOMPARE(saved.size(), 20000 * 32);
+        QCOMPARE(saved.at(32 + 28), char(7));
+        QCOMPARE(saved.at(64 + 28), char(9));
+        QCOMPARE(saved.mid(96).count('\0'), saved.size() - 96);
+    }
+
     void ordering()
     {
         Registry registry(root());

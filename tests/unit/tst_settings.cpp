@@ -119,6 +119,56 @@ private slots:
         QCOMPARE(onDisk(), content);
     }
 
+    void oddFilesReadAsTheirTextsDecode_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray written("[Global]\nGameType=3\nCellSize=1\nSound=True\n[Colors]\nBackground=-2147483633\n"
+                                 "[Statistics]\nGamesPlayed=40\nGamesTimePlayed=4321\n");
+        QTest::newRow("as written") << written;
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf") + written;
+        QTest::newRow("CR LF") << QByteArray(written).replace("\n", "\r\n");
+        QTest::newRow("odd values") << QByteArray(
+            "[Global]\nGameType= 12 \nCellSize=12abc\nCustomWidth=1,2\n"
+            "CustomMines=\"7\"\nSound= tRUE \n[Statistics]\nGamesWon=2147483648\n");
+        QTest::newRow("no sections") << QByteArray("GameType=2\nSound=True\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void oddFilesReadAsTheirTextsDecode()
+    {
+        // The store gives back each value's text, and the setting is what that text decodes to.
+        QFETCH(QByteArray, content);
+        writeRaw(content);
+        SettingsStore store(file());
+        clsSettings s(store);
+        QVERIFY(store.Problem().isEmpty());
+        const auto text = [&](const char* section, const char* key) {
+            return store.read(QString::fromLatin1(section), QString::fromLatin1(key));
+        };
+        QCOMPARE(s.GameType(), clsSettings::DecodeNumber(text("Global", "GameType"), 0));
+        QCOMPARE(s.CellSize(), clsSettings::DecodeNumber(text("Global", "CellSize"), 0));
+        QCOMPARE(s.CustomWidth(), clsSettings::DecodeNumber(text("Global", "CustomWidth"), 16));
+        QCOMPARE(s.CustomMines(), clsSettings::DecodeNumber(text("Global", "CustomMines"), 40));
+        QCOMPARE(s.Sound(), clsSettings::DecodeSound(text("Global", "Sound")));
+        QCOMPARE(s.Background(), clsSettings::DecodeNumber(text("Colors", "Background"), int32_t(0x8000000F)));
+        QCOMPARE(s.GamesPlayed(), clsSettings::DecodeNumber(text("Statistics", "GamesPlayed"), 0));
+        QCOMPARE(s.GamesWon(), clsSettings::DecodeNumber(text("Statistics", "GamesWon"), 0));
+        QCOMPARE(s.GamesTimePlayed(), clsSettings::DecodeNumber(text("Statistics", "GamesTimePlayed"), 0));
+        if (content.contains("GameType=3")) {
+            QCOMPARE(s.GameType(), 3);
+            QCOMPARE(s.Sound(), int16_t(-1));
+            QCOMPARE(s.Background(), int32_t(0x8000000F));
+            QCOMPARE(s.GamesTimePlayed(), 4321);
+        }
+        if (content.contains("12abc")) {
+            QCOMPARE(s.GameType(), 12);
+            QCOMPARE(s.CellSize(), 0);
+            QCOMPARE(s.CustomWidth(), 16);
+            QCOMPARE(s.CustomMines(), 7); // the INI form takes the quotes off
+            QCOMPARE(s.Sound(), int16_t(-1));
+            QCOMPARE(s.GamesWon(), 0);
+        }
+    }
+
     void aFolderInPlaceOfTheFile()
     {
         const QString folder = m_dir.path() + QStringLiteral("/folder.conf");
