@@ -51,13 +51,6 @@ cmake -S tests/fuzz -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAK
 cmake --build "$fuzz" -j"$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1"
-# The files the fuzzers write for each input, in memory where there is a /dev/shm; a fuzzer that
-# crashes leaves its own behind, so the whole folder goes at the end.
-scratch_base=/dev/shm
-[ -d "$scratch_base" ] && [ -w "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
-BH_FUZZ_SCRATCH=$(mktemp -d "$scratch_base/brackenholt-fuzz-run.XXXXXX")
-export BH_FUZZ_SCRATCH
-trap 'rm -rf "$BH_FUZZ_SCRATCH"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1"
 declare -A executed committed grown replayed
 for t in "${targets[@]}"; do

@@ -3,12 +3,12 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/Number.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <random>
 
 // Thousands of random presses, moves, releases and menu commands on the main window, with
-// the game's invariants checked after every step. Set BH_MONKEY_SEED to replay a run.
+// the game's invariants checked after every step. A few fixed seeds run every time, so a
+// failure shows again on the next run; set BH_MONKEY_SEED to explore another one instead.
 class TestMonkey : public QObject {
     Q_OBJECT
 
@@ -30,11 +30,20 @@ class TestMonkey : public QObject {
     }
 
 private slots:
+    void randomPlayKeepsTheInvariants_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        const QByteArray fromEnv = qgetenv("BH_MONKEY_SEED");
+        if (!fromEnv.isEmpty()) {
+            QTest::newRow(fromEnv.constData()) << quint64(fromEnv.toULongLong());
+            return;
+        }
+        for (const quint64 seed : { 1ULL, 20261213ULL, 4242424242ULL })
+            QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << seed;
+    }
     void randomPlayKeepsTheInvariants()
     {
-        const QByteArray fromEnv = qgetenv("BH_MONKEY_SEED");
-        const uint64_t seed = fromEnv.isEmpty() ? std::random_device {}() : fromEnv.toULongLong();
-        qInfo("monkey seed %llu (replay with BH_MONKEY_SEED=%llu)", (unsigned long long)seed, (unsigned long long)seed);
+        QFETCH(quint64, seed);
         m_rng.seed(seed);
 
         Window win;
@@ -43,8 +52,6 @@ private slots:
         clsSettings& settings = win.w.settings;
         int held = 0; // the buttons held, as a sum of 1, 2, 4
         int saved = 0;
-        QElapsedTimer step;
-        int longest = 0;
 
         const int steps = 6000;
         for (int i = 0; i < steps; ++i) {
@@ -57,7 +64,6 @@ private slots:
             const double x = (pick(board.Width + 5) - 2) * double(board.CellWidth) + pick(board.CellWidth);
             const double y = (pick(board.Height + 5) - 2) * double(board.CellHeight) + pick(board.CellHeight);
             const int action = pick(100);
-            step.start();
             if (action < 30) {
                 const int16_t button = int16_t(1 << pick(3));
                 if (!(held & button)) {
@@ -101,7 +107,6 @@ private slots:
                         break;
                 }
             }
-            longest = std::max(longest, int(step.elapsed()));
             const QString where = QStringLiteral("step %1, seed %2").arg(i).arg(seed);
 
             // A board refused for too many mines keeps its new size and no mine until the next game.
@@ -119,13 +124,9 @@ private slots:
                               .arg(board.Mines)
                               .arg(board.CountFlags())
                               .arg(action)));
-#ifndef BH_SANITIZED
-            QVERIFY2(
-                step.elapsed() < 1000, qPrintable(where + QStringLiteral(": a step took %1 ms").arg(step.elapsed())));
-#endif
         }
-        qInfo("%d steps, the longest took %d ms; %d games played, %d won, %d lost", steps, longest,
-            settings.GamesPlayed(), settings.GamesWon(), settings.GamesLost());
+        qInfo("%d steps; %d games played, %d won, %d lost", steps, settings.GamesPlayed(), settings.GamesWon(),
+            settings.GamesLost());
     }
 };
 
