@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -523,7 +524,9 @@ private slots:
         QCOMPARE(win.form.picMenu()->geometry(), QRect(8, 8, 17, 36));
         QMenuBar* bar = win.form.menuBar();
         QCOMPARE(bar->actions().size(), 3);
-        QTRY_VERIFY(std::all_of(bar->actions().cbegin(), bar->actions().cend(),
+        win.form.layout()->activate(); // the window takes its new size now, not at the next event
+        QCoreApplication::processEvents();
+        QVERIFY(std::all_of(bar->actions().cbegin(), bar->actions().cend(),
             [bar](QAction* menu) { return bar->rect().contains(bar->actionGeometry(menu)); }));
         const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(!more || !more->isVisible());
