@@ -87,13 +87,23 @@ double ReadNumber(QStringView text)
     double value = 0.0;
     const auto [end, error] = std::from_chars(first, number.c_str() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // Too small to hold reads as 0, too large as the largest double of its sign.
+        // Too small to hold reads as 0, too large as the largest double of its sign. Which of
+        // the two it is shows in the number's decimal magnitude: the place of its first nonzero
+        // digit against the point, plus the exponent (a long mantissa may outweigh a negative one).
         const auto e = number.find('e');
-        const std::string mantissa = number.substr(0, std::min(number.find('.'), e));
-        const bool bigExponent = e != std::string::npos && number.compare(e, 2, "e-") != 0;
-        const bool bigMantissa = mantissa.find_first_of("123456789") != std::string::npos;
-        if (!bigExponent && !bigMantissa) return 0.0;
-        if (e != std::string::npos && !bigExponent) return 0.0;
+        const std::string mantissa = number.substr(0, e);
+        const auto firstDigit = mantissa.find_first_of("123456789");
+        if (firstDigit == std::string::npos) return 0.0;
+        const auto point = std::min(mantissa.find('.'), mantissa.size());
+        int64_t magnitude = firstDigit < point ? int64_t(point - firstDigit) : -int64_t(firstDigit - point - 1);
+        if (e != std::string::npos) {
+            int64_t exponent = 0;
+            for (size_t i = e + 1; i < number.size(); ++i)
+                if (number[i] >= '0' && number[i] <= '9')
+                    exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+            magnitude += number.compare(e, 2, "e-") == 0 ? -exponent : exponent;
+        }
+        if (magnitude <= 0) return 0.0;
         return number[0] == '-' ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
     }
     (void)end;

@@ -23,6 +23,12 @@ private slots:
         QTest::newRow("sign only") << "-" << 0.0;
         QTest::newRow("beyond double") << "1e999" << std::numeric_limits<double>::max();
         QTest::newRow("below double") << "1e-999" << 0.0;
+        QTest::newRow("long mantissa, negative exponent")
+            << QString(400, u'9') + QStringLiteral("e-5") << std::numeric_limits<double>::max();
+        QTest::newRow("long fraction, positive exponent")
+            << QStringLiteral("-0.") + QString(400, u'0') + QStringLiteral("1e5") << 0.0;
+        QTest::newRow("small mantissa, huge exponent")
+            << QStringLiteral("-0.0001e99999999999999999999") << std::numeric_limits<double>::lowest();
     }
     void readNumber()
     {
