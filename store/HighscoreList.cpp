@@ -5,6 +5,7 @@
 #include "store/HighscoreError.h"
 
 #include <QSysInfo>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
 #include <cstddef>
@@ -32,12 +33,18 @@ std::array<char16_t, 14> fitName(const QString& name)
     return units;
 }
 
-// A string value's text before its first NUL; any other type reads as the empty text.
-QString storedText(const std::optional<Registry::Value>& value)
+// The number a "Count" value gives: its text before the first NUL, read by the leading-number
+// rule and rounded; any type but a string reads as the empty text, so as 0.
+int32_t storedCount(const std::optional<Registry::Value>& value)
 {
-    if (!value || value->type != Registry::Type::String) return {};
+    if (!value || value->type != Registry::Type::String) return 0;
     const qsizetype nul = value->data.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? value->data : value->data.left(nul));
+    const qsizetype size = nul < 0 ? value->data.size() : nul;
+    // A count is a few characters: they are widened on the stack, not on the heap.
+    QVarLengthArray<QChar, 32> text(size);
+    for (qsizetype i = 0; i < size; ++i)
+        text[i] = QLatin1Char(value->data[i]);
+    return TextRules::RoundToInt32(TextRules::ReadNumber(QStringView(text.constData(), size)));
 }
 
 } // namespace
@@ -61,7 +68,7 @@ HighscoreItem HighscoreItem::Decode(const char* in)
 HighscoreList HighscoreList::Decode(
     const std::optional<Registry::Value>& count, const std::optional<Registry::Value>& data, int16_t numberOfItems)
 {
-    int32_t n = TextRules::RoundToInt32(TextRules::ReadNumber(storedText(count)));
+    int32_t n = storedCount(count);
     if (n <= 0) n = numberOfItems;
     HighscoreList list;
     list.m_count = std::clamp(n, 0, MaxItems);

@@ -8,8 +8,12 @@
 //                       bit 2  no Count at all       bit 3  no Data at all
 //                       bits 4-7  the number of items asked for, less one
 // what is done:         bit 0  ClearList with the number Count's text reads as, else ClearList()
-//                       bits 1-7  which of seven entries are made before (a few each time keep
-//                                 the inputs quick; the fuzzer finds the mixes)
+//                       bits 1-5  which of five entries are made
+//                       bit 6  the list is emptied and filled again in order
+//                       bit 7  the list is encoded and decoded again
+//                       (bits 1 and 2 both clear: the numbered errors are looked for)
+// Each input takes some of the steps: every step costs time under the sanitizers, and the
+// fuzzer finds the mixes.
 //
 // The list is decoded from them, read, entered into, emptied, encoded and decoded again, all in
 // memory; every step is checked against what the stored bytes and the list's rules say it must
@@ -49,6 +53,8 @@ struct Input {
     int16_t itemsAsked = 1;
     bool clearWithNumber = false;
     uint8_t entries = 0;
+    bool refill = false;
+    bool reencode = false;
 };
 
 Input split(const uint8_t* bytes, size_t size)
@@ -63,7 +69,9 @@ Input split(const uint8_t* bytes, size_t size)
     in.noData = how & 8;
     in.itemsAsked = int16_t((how >> 4) + 1);
     in.clearWithNumber = bytes[2] & 1;
-    in.entries = uint8_t(bytes[2] >> 1);
+    in.entries = uint8_t((bytes[2] >> 1) & 0x1f);
+    in.refill = bytes[2] & 0x40;
+    in.reencode = bytes[2] & 0x80;
     // The input's own bytes, not copies: the input outlives every use of them.
     in.count = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes + 3), qsizetype(countLength));
     in.data = QByteArray::fromRawData(
@@ -104,8 +112,11 @@ int32_t expectedCount(const Input& in)
 {
     if (in.noCount || in.countBinary) return in.itemsAsked;
     const qsizetype nul = in.count.indexOf('\0');
-    const QString text = QString::fromLatin1(nul < 0 ? in.count : in.count.left(nul));
-    const int32_t n = TextRules::RoundToInt32(TextRules::ReadNumber(text));
+    const qsizetype size = nul < 0 ? in.count.size() : nul; // at most 255
+    char16_t text[256];
+    for (qsizetype i = 0; i < size; ++i)
+        text[i] = char16_t(uint8_t(in.count[i]));
+    const int32_t n = TextRules::RoundToInt32(TextRules::ReadNumber(QStringView(text, size)));
     return n <= 0 ? in.itemsAsked : std::min(n, kMaxItems);
 }
 
@@ -129,10 +140,12 @@ void checkDecoded(const HighscoreList& list, const Input& in)
     FUZZ_CHECK(list.Points(pastData) == storedPoints(in, pastData));
     FUZZ_CHECK(list.Points(count) == storedPoints(in, count));
     for (int32_t i = 1; i <= std::min(count, kNamesChecked); ++i) {
-        QByteArray units = in.noData ? QByteArray() : in.data.mid((i - 1) * 32, 28);
-        units.resize(28, '\0');
+        char units[28] = {};
+        const qsizetype from = qsizetype(i - 1) * 32;
+        if (!in.noData && from < in.data.size())
+            std::copy_n(in.data.constData() + from, std::min<qsizetype>(28, in.data.size() - from), units);
         const QString name = list.Navn(i);
-        FUZZ_CHECK(nameFrom(units, 0, 14).contains(name));
+        FUZZ_CHECK(nameFrom(QByteArray::fromRawData(units, 28), 0, 14).contains(name));
         FUZZ_CHECK(!name.startsWith(u' ') && !name.endsWith(u' '));
     }
 }
@@ -171,24 +184,10 @@ void enter(HighscoreList& list, const QString& name, int32_t points)
     if (name.size() > 14 && kept.size() == 14) FUZZ_CHECK(!kept.back().isHighSurrogate());
 }
 
-void run(const Input& in)
+// Emptied, the list keeps its length or takes the one asked for; filled again with any points but
+// 0, it is in order: rising, the empty places all at the end.
+void refill(HighscoreList& list, const Input& in, bool lookForErrors)
 {
-    HighscoreList list = HighscoreList::Decode(
-        value(in.noCount, in.countBinary, in.count), value(in.noData, !in.dataString, in.data), in.itemsAsked);
-    FUZZ_CHECK(list.Count() >= 1 && list.Count() <= kMaxItems);
-    FUZZ_CHECK(list.Count() == expectedCount(in));
-    checkDecoded(list, in);
-    // An error costs a throw; a quarter of the inputs look for them.
-    const bool lookForErrors = (in.entries & 3) == 0;
-    if (lookForErrors) expectError(6, [&] { list.Points(in.clearWithNumber ? 0 : list.Count() + 1); });
-
-    // Entries whose points come from the stored ones (so they tie and fall between), and the extremes.
-    const int32_t head = list.Points(1);
-    const int32_t candidates[] = { 0, 1, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
-        head, head == std::numeric_limits<int32_t>::max() ? head : head + 1 };
-    for (int k = 0; k < 7; ++k)
-        if (in.entries & (1 << k)) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
-
     const int32_t length = list.Count();
     if (in.clearWithNumber) {
         const double number = TextRules::ReadNumber(QString::fromLatin1(in.count));
@@ -216,7 +215,10 @@ void run(const Input& in)
     for (int32_t i = 2; i <= std::min(list.Count(), 5); ++i)
         FUZZ_CHECK(list.Points(i) == 0 || (list.Points(i - 1) != 0 && list.Points(i - 1) <= list.Points(i)));
     if (list.Count() > 4) FUZZ_CHECK(list.Points(list.Count()) == 0);
+}
 
+void reencode(const HighscoreList& list)
+{
     // Encoded, the list is a count with its NUL and 32 bytes a place, and decodes as it is.  (A
     // long list's megabyte costs page faults that would halve the inputs tried; its code is the same.)
     if (list.Count() > kWholeEncoded) return;
@@ -229,6 +231,28 @@ void run(const Input& in)
     FUZZ_CHECK(again.Count() == list.Count());
     FUZZ_CHECK(again.EncodeData() == data);
     FUZZ_CHECK(again.Navn(1) == list.Navn(1));
+}
+
+void run(const Input& in)
+{
+    HighscoreList list = HighscoreList::Decode(
+        value(in.noCount, in.countBinary, in.count), value(in.noData, !in.dataString, in.data), in.itemsAsked);
+    FUZZ_CHECK(list.Count() >= 1 && list.Count() <= kMaxItems);
+    FUZZ_CHECK(list.Count() == expectedCount(in));
+    checkDecoded(list, in);
+    // An error costs a throw; a quarter of the inputs look for them.
+    const bool lookForErrors = (in.entries & 3) == 0;
+    if (lookForErrors) expectError(6, [&] { list.Points(in.clearWithNumber ? 0 : list.Count() + 1); });
+
+    // Entries whose points come from the stored ones (so they tie and fall between), and the extremes.
+    const int32_t head = list.Points(1);
+    const int32_t candidates[] = { 0, -1, std::numeric_limits<int32_t>::max(), head,
+        head == std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::min() : head + 1 };
+    for (int k = 0; k < 5; ++k)
+        if (in.entries & (1 << k)) enter(list, nameFrom(in.data, qsizetype(k) * 6, 20), candidates[k]);
+
+    if (in.refill) refill(list, in, lookForErrors);
+    if (in.reencode) reencode(list);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 // how, bit 1 set:   the keys are absent instead;
 // how, bits 2-3:     which text the two number rules are checked on (0-2, or 3: the rest as
 //                    Latin-1, as the best-time list's count is read);
-// how, bit 4 set:    the statistics report is made from the counters.
+// how, bits 4-5 set: the statistics report is made from the counters.
 // (Each input checks a part: the checks cost more than the decoding, and the fuzzer finds the mixes.)
 //
 // Every setting must decode as its default or as the whole number its text holds, and the two
@@ -60,6 +60,7 @@ std::optional<int32_t> wholeNumber(QStringView text)
 QString withoutBlanks(QStringView text)
 {
     QString kept;
+    kept.reserve(text.size());
     for (const QChar c : text)
         if (!isBlank(c)) kept += c;
     return kept;
@@ -146,9 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const QByteArray rest = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    QList<QByteArray> parts = (data[0] & 1) ? QList<QByteArray> { rest, rest, rest } : rest.split('\0');
-    while (parts.size() < 3)
-        parts.append(QByteArray());
+    // The three texts as views of the input, without copies.
+    QByteArray parts[3] = { rest, rest, rest };
+    if (!(data[0] & 1)) {
+        qsizetype from = 0;
+        for (QByteArray& part : parts) {
+            const qsizetype nul = from <= rest.size() ? rest.indexOf('\0', from) : -1;
+            const qsizetype end = nul < 0 ? rest.size() : nul;
+            part = from <= rest.size() ? QByteArray::fromRawData(rest.constData() + from, end - from) : QByteArray();
+            from = nul < 0 ? rest.size() + 1 : nul + 1;
+        }
+    }
     const bool absent = data[0] & 2;
     std::optional<QString> texts[3];
     for (int i = 0; i < 3; ++i) {
@@ -170,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(clsSettings::DecodeSound(texts[1]) == (on ? -1 : 0));
 
     // The report shows the counters as read: twelve lines, the whole numbers at their ends.
-    if (data[0] & 16) {
+    if ((data[0] & 0x30) == 0x30) {
         const QString report
             = clsSettings::StatisticsReport(values[11], values[12], values[13], values[10], values[14]);
         const QStringList lines = report.split(QStringLiteral("\r\n"));

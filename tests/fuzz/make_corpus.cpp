@@ -184,7 +184,8 @@ QByteArray highscoreInput(const QByteArray& count, const QByteArray& data, uint8
     QByteArray in;
     in.append(char(count.size()));
     in.append(char(how));
-    in.append(char(ops));
+    // Every step of the fuzzer runs on a seed; its mutations then try the steps apart.
+    in.append(char(ops | 0xfe));
     return in + count + data;
 }
 
@@ -268,7 +269,7 @@ void settings()
     put("settings", "one-text", QByteArray(1, '\1') + " 3 ");
     put("settings", "one-text-true", QByteArray(1, '\1') + "tRuE");
     put("settings", "absent", QByteArray(1, '\2'));
-    put("settings", "report", QByteArray(1, '\x10') + lit("2147483647\0-2147483648\0 0 "));
+    put("settings", "report", QByteArray(1, '\x30') + lit("2147483647\0-2147483648\0 0 "));
     put("settings", "rules-on-latin1", QByteArray(1, '\x0c') + lit("1e9\xa0"));
     put("settings", "typical", settingsTexts("16", "True", "16777215"));
     put("settings", "blanks-around", settingsTexts(" 12 ", " false ", "\t-2147483633\r"));
