@@ -8,13 +8,13 @@
 #
 #   BH_HARDENED_BUILD  folder that holds build-asan and build-fuzz (default: the checkout)
 #   BH_JOBS            parallel build and test jobs (default: 2)
-#   BH_FUZZ_SECONDS    how long each fuzzer runs (default: 20)
+#   BH_FUZZ_SECONDS    how long each fuzzer runs (default: 30, time for a million inputs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 builds=${BH_HARDENED_BUILD:-$root}
 jobs=${BH_JOBS:-2}
-seconds=${BH_FUZZ_SECONDS:-20}
+seconds=${BH_FUZZ_SECONDS:-30}
 targets=(savedgame highscore settings)
 started=$SECONDS
 failures=()
