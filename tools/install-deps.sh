@@ -11,7 +11,8 @@ packages=(
 )
 for wanted in "$@"; do
   case "$wanted" in
-    --test) packages+=(clang-format xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file lintian) ;;
+    # dbus, at-spi2-core and python3-pyatspi: the journeys read the game as a screen reader does.
+    --test) packages+=(clang-format xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file lintian dbus at-spi2-core python3-pyatspi) ;;
     # libFuzzer and the sanitizers' runtimes come with clang's runtime package.
     --hardened) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $wanted" >&2; exit 2 ;;

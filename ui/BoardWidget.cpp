@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/BoardWidget.h"
 
+#include "core/clsBoard.h"
 #include "platform/PictureSurface.h"
+#include "ui/Accessible.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -25,16 +30,20 @@ int16_t buttonsHeld(Qt::MouseButtons buttons)
         + (buttons & Qt::MiddleButton ? 4 : 0));
 }
 
+bool isPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 } // namespace
 
-BoardWidget::BoardWidget(PictureSurface& surface, QWidget* parent)
+BoardWidget::BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent)
     : QWidget(parent)
     , m_surface(surface)
+    , m_board(board)
 {
     setObjectName(QStringLiteral("picBoard"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    installAccessibleFactory();
 }
 
 void BoardWidget::fitToSurface() { setFixedSize(m_surface.Width(), m_surface.Height()); }
@@ -43,6 +52,7 @@ void BoardWidget::surfaceChanged()
 {
     // The surface hears of many changes in one DrawAll, and a handler may draw more than once:
     // the areas are taken when the event loop comes round, all at once.
+    boardRedrawn();
     if (m_repaintAsked) return;
     m_repaintAsked = true;
     QMetaObject::invokeMethod(this, &BoardWidget::repaintChangedAreas, Qt::QueuedConnection);
@@ -64,6 +74,43 @@ void BoardWidget::paintEvent(QPaintEvent* event)
     // Only what is asked for is copied: the window sends on to the screen what was painted.
     for (const QRect& area : event->region())
         painter.drawImage(area, image, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
+    // The cursor over the picture, clipped to the areas painted: any of them may lie under it.
+    if (m_cursorShown) paintCursor(painter);
+}
+
+// Counted from the cells the board really holds, so a board being replaced never reads past them.
+int BoardWidget::columnCount() const
+{
+    const int64_t columns = int64_t(m_board.Width) + 1;
+    const int64_t rows = int64_t(m_board.Height) + 1;
+    return columns > 0 && rows > 0 && uint64_t(columns * rows) == m_board.Cells().size() ? int(columns) : 0;
+}
+
+int BoardWidget::rowCount() const { return columnCount() == 0 ? 0 : int(m_board.Height + 1); }
+QSize BoardWidget::cellSize() const { return QSize(m_board.CellWidth, m_board.CellHeight); }
+
+QRect BoardWidget::cellRect(QPoint cell) const
+{
+    return QRect(
+        cell.x() * m_board.CellWidth, cell.y() * m_board.CellHeight, m_board.CellWidth + 1, m_board.CellHeight + 1);
+}
+
+void BoardWidget::paintCursor(QPainter& painter) const
+{
+    const int w = m_board.CellWidth;
+    const int h = m_board.CellHeight;
+    if (w < 6 || h < 6) return;
+    // Two rings inside the cell's grey outline, black outside white, so that one of them
+    // stands out on a raised, a flat, a red and a flagged cell alike.
+    const QRect outer(m_cursor.x() * w + 2, m_cursor.y() * h + 2, w - 3, h - 3);
+    const auto ring = [&painter](const QRect& box, Qt::GlobalColor colour) {
+        painter.fillRect(box.left(), box.top(), box.width(), 1, colour);
+        painter.fillRect(box.left(), box.bottom(), box.width(), 1, colour);
+        painter.fillRect(box.left(), box.top(), 1, box.height(), colour);
+        painter.fillRect(box.right(), box.top(), 1, box.height(), colour);
+    };
+    ring(outer, Qt::black);
+    ring(outer.adjusted(1, 1, -1, -1), Qt::white);
 }
 
 void BoardWidget::followDevicePixelRatio()
@@ -88,4 +135,184 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseUp(code, event->position().x(), event->position().y());
+}
+
+// ---- the keyboard cursor ----
+
+void BoardWidget::hideCursor()
+{
+    m_heldKey = 0;
+    if (!m_cursorShown) return;
+    m_cursorShown = false;
+    update(cellRect(m_cursor));
+    m_cursor = QPoint(0, 0);
+}
+
+QPointF BoardWidget::cursorCentre() const
+{
+    return QPointF(m_cursor.x() * m_board.CellWidth + m_board.CellWidth / 2.0,
+        m_cursor.y() * m_board.CellHeight + m_board.CellHeight / 2.0);
+}
+
+bool BoardWidget::moveCursor(int key)
+{
+    QPoint to = m_cursor;
+    switch (key) {
+        case Qt::Key_Left: to.rx() -= 1; break;
+        case Qt::Key_Right: to.rx() += 1; break;
+        case Qt::Key_Up: to.ry() -= 1; break;
+        case Qt::Key_Down: to.ry() += 1; break;
+        case Qt::Key_Home: to.setX(0); break;
+        case Qt::Key_End: to.setX(columnCount() - 1); break;
+        case Qt::Key_PageUp: to.setY(0); break;
+        case Qt::Key_PageDown: to.setY(rowCount() - 1); break;
+        default: return false;
+    }
+    if (columnCount() == 0 || rowCount() == 0) return true;
+    update(cellRect(m_cursor));
+    if (!m_cursorShown) {
+        // The first move of a game only shows the cursor, on the top-left cell, so the
+        // player sees where it starts before it goes anywhere.
+        m_cursorShown = true;
+        m_cursor = QPoint(0, 0);
+    } else {
+        m_cursor = QPoint(std::clamp(to.x(), 0, columnCount() - 1), std::clamp(to.y(), 0, rowCount() - 1));
+    }
+    cursorMoved();
+    return true;
+}
+
+void BoardWidget::cursorMoved()
+{
+    update(cellRect(m_cursor));
+    announceFocus();
+    // Space or Enter held down is the left button held: the pressed cell follows the cursor.
+    if (m_heldKey != 0) {
+        const QPointF centre = cursorCentre();
+        emit mouseMove(1, centre.x(), centre.y());
+    }
+}
+
+void BoardWidget::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (moveCursor(key)) return;
+    const bool cellKey = isPressKey(key) || key == Qt::Key_F || key == Qt::Key_D;
+    if (!cellKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Until the cursor shows, these keys have no cell to act on: a Space or Enter that just
+    // pressed the face button must not go on to uncover a cell.
+    if (!m_cursorShown || event->isAutoRepeat()) return;
+    const QPointF centre = cursorCentre();
+    if (isPressKey(key)) {
+        if (m_heldKey != 0) return;
+        m_heldKey = key;
+        emit mouseDown(1, centre.x(), centre.y());
+    } else if (key == Qt::Key_F) {
+        emit mouseDown(2, centre.x(), centre.y());
+        emit mouseUp(2, centre.x(), centre.y());
+    } else {
+        emit chordKey(centre.x(), centre.y());
+    }
+}
+
+void BoardWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() || m_heldKey == 0 || event->key() != m_heldKey) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    m_heldKey = 0;
+    const QPointF centre = cursorCentre();
+    emit mouseUp(1, centre.x(), centre.y());
+}
+
+void BoardWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    announceFocus();
+}
+
+void BoardWidget::focusOutEvent(QFocusEvent* event)
+{
+    // A key held while the focus went elsewhere never sees its release here: forget it
+    // rather than uncover a cell the player did not let go of.
+    m_heldKey = 0;
+    QWidget::focusOutEvent(event);
+}
+
+// ---- what a screen reader hears ----
+
+namespace {
+// What a cell shows, as a small code: -1 covered, -2 flagged, -3 wrong flag, -4 mine,
+// -5 exploded mine, 0 empty, 1 to 8 (or more, from an edited file) its count.
+enum Look { Covered = -1, Flagged = -2, WrongFlag = -3, Mine = -4, ExplodedMine = -5 };
+} // namespace
+
+int BoardWidget::cellLook(int column, int row) const
+{
+    // Named after the drawing: a cell reads as what its picture shows.
+    const Cell& cell = m_board.At(column, row);
+    if (cell.Flag != 0) return cell.Selected != 0 && cell.Mine == 0 ? WrongFlag : Flagged;
+    if (cell.Selected == 0) return Covered;
+    if (cell.Mine != 0) return cell.FillColor != 0 ? ExplodedMine : Mine;
+    return cell.Value;
+}
+
+QString BoardWidget::cellName(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) return QString();
+    switch (const int look = cellLook(column, row)) {
+        case Covered: return tr("covered");
+        case Flagged: return tr("flagged");
+        case WrongFlag: return tr("wrong flag");
+        case Mine: return tr("mine");
+        case ExplodedMine: return tr("exploded mine");
+        case 0: return tr("empty");
+        default: return QString::number(look);
+    }
+}
+
+void BoardWidget::announceFocus() const
+{
+    if (!m_cursorShown || !hasFocus()) return;
+    QAccessibleEvent event(const_cast<BoardWidget*>(this), QAccessible::Focus);
+    event.setChild(m_cursor.y() * columnCount() + m_cursor.x());
+    QAccessible::updateAccessibility(&event);
+}
+
+void BoardWidget::boardRedrawn()
+{
+    if (m_hearingPending) return;
+    m_hearingPending = true;
+    // Compared once the current event is done, when the board has taken its final form.
+    QTimer::singleShot(0, this, [this] {
+        m_hearingPending = false;
+        const int columns = columnCount();
+        const int cells = columns * rowCount();
+        std::vector<int> looks;
+        looks.reserve(size_t(cells));
+        for (int i = 0; i < cells; ++i)
+            looks.push_back(cellLook(i % columns, i / columns));
+        if (columns != m_heardColumns || looks.size() != m_heardLooks.size()) {
+            m_heardColumns = columns;
+            m_heardLooks = std::move(looks);
+            QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+            return;
+        }
+        for (int i = 0; i < cells; ++i) {
+            if (looks[size_t(i)] == m_heardLooks[size_t(i)]) continue;
+            QAccessibleEvent changed(this, QAccessible::NameChanged);
+            changed.setChild(i);
+            QAccessible::updateAccessibility(&changed);
+        }
+        m_heardLooks = std::move(looks);
+    });
 }

@@ -1,29 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class PictureSurface;
+class clsBoard;
 
 // picBoard: shows the board's persistent picture and reports the mouse over it with the
 // old button codes (1 left, 2 right, 4 middle; a move carries the sum of the buttons held).
 // Qt grabs the mouse on a press, so moves and the release follow it outside the board.
+//
+// It also carries the keyboard cursor, drawn over the picture and never into it. The keys
+// that act on the cursor's cell are reported as the mouse would report them over that cell's
+// centre, so a key can do nothing that the mouse could not.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit BoardWidget(PictureSurface& surface, QWidget* parent = nullptr);
+    BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent = nullptr);
 
     // Sizes the widget to the surface.
     void fitToSurface();
 
     // The surface changed: once the drawing in hand is done, only its changed areas are repainted.
     void surfaceChanged();
+    bool cursorShown() const { return m_cursorShown; }
+    // The cursor's cell (column, row); meaningful while it shows.
+    QPoint cursorCell() const { return m_cursor; }
+    // A new game or an opened one: the cursor hides until the next arrow key, and a key held
+    // down for the old game is forgotten rather than released onto the new one.
+    void hideCursor();
+
+    // What a player sees in a cell, as a screen reader says it; hidden mines stay hidden.
+    QString cellName(int column, int row) const;
+    int columnCount() const;
+    int rowCount() const;
+    QSize cellSize() const;
+    // The board may have changed: tells a screen reader, once the current event is done,
+    // which cells did. Called on every redraw and after every mouse button or key.
+    void boardRedrawn();
 
 signals:
     void mouseDown(int16_t button, double x, double y);
     void mouseMove(int16_t buttons, double x, double y);
     void mouseUp(int16_t button, double x, double y);
+    // D on the cursor's cell: open its block, as a chord would, where every mine in it is flagged.
+    void chordKey(double x, double y);
     // The screen's pixel density changed: the picture must be drawn again at the new one.
     void devicePixelRatioChanged();
 
@@ -32,12 +57,33 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Holds the picture at the screen's device pixels; a change there asks for a redraw.
     void followDevicePixelRatio();
     void repaintChangedAreas();
+    // Arrows, Home, End, PageUp, PageDown; false for any other key.
+    bool moveCursor(int key);
+    void cursorMoved();
+    QPointF cursorCentre() const;
+    void announceFocus() const;
+    void paintCursor(QPainter& painter) const;
+    // A cell's area on the widget, its outline included.
+    QRect cellRect(QPoint cell) const;
+    int cellLook(int column, int row) const;
 
     PictureSurface& m_surface;
+    const clsBoard& m_board;
+    bool m_cursorShown = false;
+    QPoint m_cursor { 0, 0 };
+    int m_heldKey = 0; // Space or Enter while it holds the left button down
+    // What each cell showed when a screen reader was last told, to tell it only of changes.
+    std::vector<int> m_heardLooks;
+    int m_heardColumns = 0;
+    bool m_hearingPending = false;
     bool m_repaintAsked = false;
 };

@@ -2,7 +2,9 @@
 #include "ui/Number.h"
 
 #include "platform/TextRules.h"
+#include "ui/Accessible.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -23,6 +25,7 @@ Number::Number(QWidget* parent)
 {
     // The picture covers every pixel, so nothing behind it needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleFactory();
     SetupLetters(0);
     PaintText(m_text);
 }
@@ -33,6 +36,8 @@ void Number::SetText(const QString& value)
     m_text = value;
     if (value == old) return;
     emit Change();
+    QAccessibleValueChangeEvent event(this, TextRules::RoundToInt32(TextRules::ReadNumber(m_text)));
+    QAccessible::updateAccessibility(&event);
     PaintText(m_text);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,6 +51,14 @@ QIcon crispIcon(const QImage& image, qreal dpr)
     return QIcon(pixmap);
 }
 
+// A mine lies open without its flag: only a lost game shows one.
+bool showsALoss(const clsBoard& board)
+{
+    for (const Cell& cell : board.Cells())
+        if (cell.Mine != 0 && cell.Selected != 0 && cell.Flag == 0) return true;
+    return false;
+}
+
 } // namespace
 
 frmMain::frmMain(GameWorld world, QWidget* parent)
@@ -76,6 +85,9 @@ frmMain::frmMain(GameWorld world, QWidget* parent)
     m_tmrCount.setTimerType(Qt::PreciseTimer);
     connect(&m_tmrCount, &QTimer::timeout, this, &frmMain::tmrCount_Timer);
     m_highscore = new frmHighscore(m_world.Highscores, this);
+    // The board takes the keys from the start: a Space meant for it must not press the face button.
+    m_picBoard->setFocus();
+    describeFace();
 }
 
 frmMain::~frmMain() = default;
@@ -148,6 +160,7 @@ void frmMain::buildControls()
 
     m_numMines = new Number(m_picMenu);
     m_numMines->setObjectName(QStringLiteral("numMines"));
+    m_numMines->setAccessibleName(tr("Mines left"));
     m_numMines->move(4, 0);
     m_numMines->resize(44, m_numMines->height());
 
@@ -156,16 +169,21 @@ void frmMain::buildControls()
     m_cmdGame->setGeometry(216, 0, 25, 25);
     m_cmdGame->setIconSize(QSize(17, 18));
     connect(m_cmdGame, &QPushButton::clicked, this, &frmMain::cmdGame_Click);
+    m_cmdGame->installEventFilter(this);
+    m_cmdGame->setAccessibleName(tr("New game"));
 
     m_numTime = new Number(m_picMenu);
     m_numTime->setObjectName(QStringLiteral("numTime"));
+    m_numTime->setAccessibleName(tr("Time"));
     m_numTime->setGeometry(368, 0, 44, m_numTime->height());
 
-    m_picBoard = new BoardWidget(m_surface, central);
+    m_picBoard = new BoardWidget(m_surface, m_world.Board, central);
+    m_picBoard->setAccessibleName(tr("Board"));
     m_picBoard->move(8, 50);
     connect(m_picBoard, &BoardWidget::mouseDown, this, &frmMain::picBoard_MouseDown);
     connect(m_picBoard, &BoardWidget::mouseMove, this, &frmMain::picBoard_MouseMove);
     connect(m_picBoard, &BoardWidget::mouseUp, this, &frmMain::picBoard_MouseUp);
+    connect(m_picBoard, &BoardWidget::chordKey, this, &frmMain::picBoard_ChordKey);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
         if (m_face) showFace();
@@ -199,6 +217,7 @@ void frmMain::ChangePicture(Face picType)
     if (picType == m_face && m_faceDpr == devicePixelRatioF()) return;
     m_face = picType;
     showFace();
+    describeFace();
 }
 
 void frmMain::showFace()
@@ -212,16 +231,36 @@ void frmMain::showFace()
     m_cmdGame->setIcon(m_faceIcons[size_t(*m_face)]);
 }
 
+void frmMain::describeFace()
+{
+    // Worked out once the current step is over: a new game sets its face before it runs.
+    if (m_describePending) return;
+    m_describePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_describePending = false;
+        QString state;
+        if (m_world.Game.Started != 0)
+            state = m_tmrCount.isActive() ? tr("Game running") : tr("Ready");
+        else if (m_face == Face::Dead || showsALoss(m_world.Board))
+            state = tr("Game lost");
+        else if (m_face == Face::Won || (!m_world.Board.Cells().empty() && m_world.Board.CellsNotSelected() == 0))
+            state = tr("Game won");
+        if (m_cmdGame->accessibleDescription() != state) m_cmdGame->setAccessibleDescription(state);
+    });
+}
+
 void frmMain::SetTimerInterval(int32_t milliseconds)
 {
     if (milliseconds <= 0) {
         m_tmrCount.stop();
+        describeFace();
         return;
     }
     // Setting the interval it already runs with leaves the count alone: restarting it on
     // every click would hold the clock back while the player clicks quickly.
     if (m_tmrCount.isActive() && m_tmrCount.interval() == milliseconds) return;
     m_tmrCount.start(milliseconds);
+    describeFace();
 }
 
 QString frmMain::TimeText() const { return m_numTime->Text(); }
@@ -303,16 +342,43 @@ void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) ArrangeWindow();
+    // Back from a dialog (or from another window), the keys go to the board again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_picBoard->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button outside a dialog takes only Space; the face button takes Enter as well.
+    if (watched == m_cmdGame && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) m_cmdGame->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::startedAfresh()
+{
+    describeFace();
+    m_picBoard->hideCursor();
+    m_picBoard->setFocus();
 }
 
 // ---- commands ----
 
-void frmMain::mnuNew_Click() { m_world.Game.NewGame(); }
+void frmMain::mnuNew_Click()
+{
+    m_world.Game.NewGame();
+    startedAfresh();
+}
 
 void frmMain::cmdGame_Click()
 {
     m_world.Game.NewGame();
-    m_picBoard->setFocus();
+    startedAfresh();
 }
 
 void frmMain::mnuOpen_Click()
@@ -320,9 +386,11 @@ void frmMain::mnuOpen_Click()
     clsOpenSave& openSave = m_world.OpenSave;
     openSave.Filter = gameFilter;
     openSave.OpenFile(QStringLiteral("Open game ..."));
+    m_picBoard->setFocus();
     if (openSave.File.isEmpty()) return;
     // A file that is not a saved game is refused and changes nothing.
     if (!m_world.Board.OpenBoard(openSave.File, m_seconds)) return;
+    startedAfresh();
     ChangePicture(Face::Smile);
     SetTimerInterval(m_world.Game.Started != 0 ? 1000 : 0);
     m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
@@ -353,10 +421,14 @@ void frmMain::mnuGameType_Click(GameType gameType)
     // The item chosen has already flipped its own mark; the marks stay on the previous type
     // until the command is carried out (the Custom dialog may still be cancelled).
     SelectGameType(m_checkedGameType);
-    if (gameType == GameType::Custom && m_world.Game.ChooseCustom() != 0) return;
+    if (gameType == GameType::Custom && m_world.Game.ChooseCustom() != 0) {
+        m_picBoard->setFocus();
+        return;
+    }
     SelectGameType(int32_t(gameType));
     m_world.Settings.SetGameType(gameType);
     m_world.Game.NewGame();
+    startedAfresh();
 }
 
 void frmMain::mnuHighscore_Click()
@@ -465,4 +537,17 @@ void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
         }
     }
     if (button == 1 || button == 2) m_chordArmed = 0;
+}
+
+void frmMain::picBoard_ChordKey(double x, double y)
+{
+    // The chord's own mouse steps: a left press, a move within the cell, which opens the
+    // block, and the left release with its win test. Only where every mine of the block is
+    // flagged: a failed chord by mouse would go on to uncover the cell, a key must not.
+    clsBoard& board = m_world.Board;
+    if (m_world.Game.Started == 0) return;
+    if (MinesUncovered(toInt16(cellUnder(x, board.CellWidth)), toInt16(cellUnder(y, board.CellHeight))) == 0) return;
+    picBoard_MouseDown(1, x, y);
+    picBoard_MouseMove(1, x, y);
+    picBoard_MouseUp(1, x, y);
 }

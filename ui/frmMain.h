@@ -96,6 +96,8 @@ public:
     void picBoard_MouseDown(int16_t button, double x, double y);
     void picBoard_MouseMove(int16_t button, double x, double y);
     void picBoard_MouseUp(int16_t button, double x, double y);
+    // D over the cursor's cell: the chord, where it can open the block.
+    void picBoard_ChordKey(double x, double y);
 
     QAction* mnuGameType(int index) const { return m_mnuGameType[size_t(index)]; }
     QAction* mnuSize(int index) const { return m_mnuSize[size_t(index)]; }
@@ -105,6 +107,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -112,6 +115,10 @@ private:
     void tmrCount_Timer();
     // Shows the face m_face at the window's pixel density.
     void showFace();
+    // A new game or an opened one: no cursor yet, and the keys go to the board.
+    void startedAfresh();
+    // The face button's description says the state of the game to a screen reader.
+    void describeFace();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -130,6 +137,7 @@ private:
     // runs, and a command that changes nothing must leave the marks as they were.
     int32_t m_checkedGameType = -1;
     bool m_closing = false;
+    bool m_describePending = false;
 
     std::array<QImage, 4> m_faces; // indexed by Face
     // The faces as the button shows them, made once per pixel density.

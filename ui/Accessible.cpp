@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/Accessible.h"
+
+#include "platform/TextRules.h"
+#include "ui/BoardWidget.h"
+#include "ui/Number.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QAccessibleInterface* makeInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("BoardWidget")) {
+        if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
+    } else if (className == QLatin1String("Number")) {
+        if (auto* number = qobject_cast<Number*>(object)) return new NumberAccessible(number);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleFactory()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(&makeInterface);
+}
+
+// ---- the board ----
+
+BoardAccessible::BoardAccessible(BoardWidget* board)
+    : QAccessibleWidget(board, QAccessible::Table)
+{
+}
+
+BoardAccessible::~BoardAccessible() { forgetCells(); }
+
+BoardWidget* BoardAccessible::board() const { return static_cast<BoardWidget*>(widget()); }
+
+void* BoardAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::Role BoardAccessible::role() const { return QAccessible::Table; }
+
+int BoardAccessible::columnCount() const { return board()->columnCount(); }
+int BoardAccessible::rowCount() const { return board()->rowCount(); }
+int BoardAccessible::childCount() const { return columnCount() * rowCount(); }
+
+QAccessibleInterface* BoardAccessible::child(int index) const
+{
+    const int columns = columnCount();
+    if (index < 0 || columns == 0 || index >= childCount()) return nullptr;
+    return cellAt(index / columns, index % columns);
+}
+
+int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!child || child->role() != QAccessible::Cell) return -1;
+    auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    if (!cell || cell->table() != this) return -1;
+    return cell->rowIndex() * columnCount() + cell->columnIndex();
+}
+
+QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
+{
+    const QPoint local = board()->mapFromGlobal(QPoint(x, y));
+    const QSize cell = board()->cellSize();
+    if (local.x() < 0 || local.y() < 0 || cell.isEmpty()) return nullptr;
+    return cellAt(local.y() / cell.height(), local.x() / cell.width());
+}
+
+QAccessibleInterface* BoardAccessible::focusChild() const
+{
+    const BoardWidget* widget = board();
+    if (!widget->hasFocus() || !widget->cursorShown()) return nullptr;
+    return cellAt(widget->cursorCell().y(), widget->cursorCell().x());
+}
+
+QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
+{
+    const int columns = columnCount();
+    const int rows = rowCount();
+    if (row < 0 || column < 0 || row >= rows || column >= columns) return nullptr;
+    if (columns != m_cellColumns || rows != m_cellRows) {
+        forgetCells();
+        m_cellColumns = columns;
+        m_cellRows = rows;
+    }
+    const int index = row * columns + column;
+    if (const auto known = m_cells.constFind(index); known != m_cells.constEnd())
+        return QAccessible::accessibleInterface(*known);
+    auto* cell = new BoardCellAccessible(board(), row, column);
+    m_cells.insert(index, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+}
+
+void BoardAccessible::modelChange(QAccessibleTableModelChangeEvent*) { forgetCells(); }
+
+void BoardAccessible::forgetCells() const
+{
+    const auto ids = m_cells.values();
+    m_cells.clear();
+    for (QAccessible::Id id : ids)
+        QAccessible::deleteAccessibleInterface(id);
+    m_cellColumns = 0;
+    m_cellRows = 0;
+}
+
+// ---- one cell ----
+
+BoardCellAccessible::BoardCellAccessible(BoardWidget* board, int row, int column)
+    : m_board(board)
+    , m_row(row)
+    , m_column(column)
+{
+}
+
+bool BoardCellAccessible::isValid() const
+{
+    return m_board && m_row < m_board->rowCount() && m_column < m_board->columnCount();
+}
+
+QWindow* BoardCellAccessible::window() const { return m_board ? m_board->window()->windowHandle() : nullptr; }
+
+QAccessibleInterface* BoardCellAccessible::parent() const
+{
+    return m_board ? QAccessible::queryAccessibleInterface(m_board.data()) : nullptr;
+}
+
+QString BoardCellAccessible::text(QAccessible::Text t) const
+{
+    if (!m_board || t != QAccessible::Name) return QString();
+    return m_board->cellName(m_column, m_row);
+}
+
+QRect BoardCellAccessible::rect() const
+{
+    if (!m_board) return QRect();
+    // The cell, the way the drawing lays it out, on the screen.
+    const QPoint origin = m_board->mapToGlobal(QPoint(0, 0));
+    const QSize cell = m_board->cellSize();
+    return QRect(origin + QPoint(m_column * cell.width(), m_row * cell.height()), cell);
+}
+
+QAccessible::State BoardCellAccessible::state() const
+{
+    QAccessible::State state;
+    state.focusable = true;
+    if (!m_board) {
+        state.invalid = true;
+        return state;
+    }
+    state.focused = m_board->hasFocus() && m_board->cursorShown() && m_board->cursorCell() == QPoint(m_column, m_row);
+    return state;
+}
+
+void* BoardCellAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
+}
+
+// ---- the counters ----
+
+NumberAccessible::NumberAccessible(Number* number)
+    : QAccessibleWidget(number, QAccessible::StaticText)
+{
+}
+
+Number* NumberAccessible::number() const { return static_cast<Number*>(widget()); }
+
+void* NumberAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString NumberAccessible::text(QAccessible::Text t) const
+{
+    // The number as the game wrote it, without the padding that only places the digits.
+    if (t == QAccessible::Value) return QString::number(currentValue().toInt());
+    return QAccessibleWidget::text(t);
+}
+
+QVariant NumberAccessible::currentValue() const
+{
+    return TextRules::RoundToInt32(TextRules::ReadNumber(number()->Text()));
+}

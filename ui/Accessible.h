@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+class BoardWidget;
+class Number;
+
+// Makes Qt describe the board and the counters with the interfaces below; once per process.
+void installAccessibleFactory();
+
+// The board as a screen reader sees it: a table of Width + 1 columns and Height + 1 rows.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit BoardAccessible(BoardWidget* board);
+    ~BoardAccessible() override;
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QString columnDescription(int) const override { return QString(); }
+    QString rowDescription(int) const override { return QString(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+    BoardWidget* board() const;
+
+private:
+    void forgetCells() const;
+
+    // One interface per cell, kept while the board keeps its size, so a reader sees the same object.
+    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable int m_cellColumns = 0;
+    mutable int m_cellRows = 0;
+};
+
+// One cell of the board: named by what it shows; focused where the keyboard cursor is.
+class BoardCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    BoardCellAccessible(BoardWidget* board, int row, int column);
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<BoardWidget> m_board;
+    int m_row;
+    int m_column;
+};
+
+// A digit counter: named by its role in the window, valued by the number its text holds.
+class NumberAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit NumberAccessible(Number* number);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text t) const override;
+
+    // QAccessibleValueInterface: read-only
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override { }
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(); }
+
+private:
+    Number* number() const;
+};
