@@ -1,0 +1,276 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Keyboard journeys: a Beginner game won and one lost with the keyboard alone, in the
+real game under Xvfb, read along the way as a screen reader reads it (AT-SPI).
+
+    keyboard.py BINARY JOURNEY      (journeys: keyboard_win, keyboard_loss)
+
+Each journey starts its own X server, a private session bus (dbus-daemon) with the
+accessibility bus launcher on it, and a reader under the system python (pyatspi).
+Exit code 0 on success, 1 on failure, 77 when a tool is missing.
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness
+from harness import Fail, check, expected_looks, main, read_best_times, read_settings
+from journeys import LOSS_BOARD, WIN_BOARD, stat, wait_face
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SYSTEM_PYTHON = "/usr/bin/python3"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def reader_missing():
+    missing = []
+    if shutil.which("dbus-daemon") is None:
+        missing.append("dbus-daemon (dbus)")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        missing.append("at-spi-bus-launcher (at-spi2-core)")
+    if subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode != 0:
+        missing.append("pyatspi (python3-pyatspi)")
+    return missing
+
+
+class Reader:
+    """A private session bus with the accessibility bus on it, and one reader process."""
+
+    def __init__(self, s):
+        self.s = s
+        self.procs = []
+        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                env=s.env, capture_output=True, timeout=10)
+        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
+        address, pid = daemon.stdout.decode().split("\n")[:2]
+        self.daemon_pid = int(pid)
+        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.procs.append(self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log"))
+        self.reader = self._start([SYSTEM_PYTHON, os.path.join(HERE, "atspi_reader.py")], "reader.log",
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.procs.append(self.reader)
+
+    def _start(self, argv, log_name, **streams):
+        log = open(os.path.join(self.s.tmp, log_name), "ab")
+        streams.setdefault("stdout", log)
+        proc = subprocess.Popen(argv, env=self.s.env, stderr=log, start_new_session=True, **streams)
+        log.close()
+        return proc
+
+    def close(self):
+        for proc in reversed(self.procs):
+            harness.Session._end(proc)
+        try:
+            os.kill(self.daemon_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+    def read(self):
+        self.reader.stdin.write(b"read\n")
+        self.reader.stdin.flush()
+        line = self.reader.stdout.readline()
+        check(line, "the AT-SPI reader ended")
+        answer = json.loads(line)
+        check("error" not in answer, f"AT-SPI: {answer.get('error')}")
+        return answer
+
+    def wait(self, probe, what, timeout=10):
+        """Reads until `probe(answer)` holds; returns that answer.  Focus events heard on the way are kept."""
+        box = {"heard": [], "renamed": []}
+
+        def look():
+            box["answer"] = self.read()
+            box["heard"] += box["answer"]["heard"]
+            box["renamed"] += box["answer"]["renamed"]
+            return probe(box["answer"])
+
+        self.s.wait_until(look, what, timeout, interval=0.1)
+        box["answer"].update(heard=box["heard"], renamed=box["renamed"])
+        return box["answer"]
+
+
+def wait_looks(s, board, wanted, cursor, what):
+    """As Board.wait_looks, but the cell under the keyboard cursor, whose rings cover its
+    picture, is left to the screen reader's reading."""
+    def probe(shot):
+        grid = board.looks(shot)
+        if cursor.at is not None:
+            x, y = cursor.at
+            grid[y][x] = wanted[y][x]
+        return grid == wanted
+
+    return s.wait_shot(probe, what)
+
+
+def names(rows):
+    """The names a reader should hear for an ASCII board, before and after its end."""
+    def name(look):
+        return {"covered": "covered", "flag": "flagged", "wrongflag": "wrong flag", "mine": "mine",
+                "redmine": "exploded mine", "empty": "empty"}.get(look, look)
+    return [[name(look) for look in line] for line in rows]
+
+
+class Cursor:
+    """The keyboard cursor as the journey moves it, with the keys that move it."""
+
+    def __init__(self, s, reader, cols, rows):
+        self.s, self.reader, self.cols, self.rows = s, reader, cols, rows
+        self.at = None
+
+    def go(self, x, y):
+        keys = []
+        if self.at is None:
+            keys.append("Down")  # the first arrow only shows the cursor on (0, 0)
+            self.at = (0, 0)
+        cx, cy = self.at
+        if x == 0 and cx != 0:
+            keys.append("Home")
+        elif x == self.cols - 1 and cx != x:
+            keys.append("End")
+        else:
+            keys += ["Right" if x > cx else "Left"] * abs(x - cx)
+        if y == 0 and cy != 0:
+            keys.append("Prior")
+        elif y == self.rows - 1 and cy != y:
+            keys.append("Next")
+        else:
+            keys += ["Down" if y > cy else "Up"] * abs(y - cy)
+        if keys:
+            self.s.key(*keys)
+        self.at = (x, y)
+        answer = self.reader.wait(lambda a: a["focused"] == [[x, y]], f"the focus on cell ({x}, {y})")
+        check(answer["heard"] and answer["heard"][-1][:2] == [x, y],
+              f"no focus event for cell ({x}, {y}); heard {answer['heard'][-3:]}")
+        return answer
+
+
+def start(s):
+    """The game with its reader; the board checked as a new game shows it."""
+    reader = Reader(s)
+    s.start_game()
+    board = s.board(10, 10, 16)
+    s.focus(s.main)
+    first = reader.wait(lambda a: "rows" in a and a.get("face", [None, ""])[1] == "Ready", "the game on the bus")
+    check(first["rows"] == [["covered"] * 10] * 10, "a new board does not read as covered cells")
+    check(first["face"] == ["New game", "Ready"], f"the face button reads {first['face']}")
+    check(first["Mines left"] == 10 and first["Time"] == 0, f"counters read {first['Mines left']}, {first['Time']}")
+    # Before an arrow key the board has no cell to act on: Space at start begins nothing.
+    s.key("space", "Return")
+    return reader, board
+
+
+def open_by_keyboard(s, reader, rows, name, **fields):
+    s.open_game(rows, name, **fields)
+    s.focus(s.main)  # no window manager: the focus went to the root window with the dialog
+    return reader.wait(lambda a: a["rows"] == names(expected_looks(rows)), "the opened board read out")
+
+
+def keyboard_win(s):
+    reader, board = start(s)
+    try:
+        open_by_keyboard(s, reader, WIN_BOARD, "win.bhg", game_type=0, seconds=0, running=True)
+        cursor = Cursor(s, reader, 10, 10)
+        play = [list(r) for r in WIN_BOARD]
+
+        # A (8, 8): Space held is the left button held, the face scared until it is let go.
+        answer = cursor.go(8, 8)
+        check(answer["rows"][8][8] == "covered", f"cell A reads {answer['rows'][8][8]}")
+        s.xdo("keydown", "space")
+        wait_face(s, board, "scared")
+        s.xdo("keyup", "space")
+        play[8][8] = "o"
+        wait_looks(s, board, expected_looks(play), cursor, "A uncovered by Space")
+        answer = reader.wait(lambda a: a["rows"][8][8] == "1" and a["face"][1] == "Game running",
+                             "A read as 1, the game running")
+        check([8, 8] in answer["renamed"], f"no name change told for A; heard {answer['renamed']}")
+
+        # F puts the flags, D opens B's block around (4, 4).
+        for x in (3, 5):
+            cursor.go(x, 3)
+            s.key("f")
+            play[3][x] = "M"
+        reader.wait(lambda a: a["Mines left"] == 8 and a["rows"][3][3] == a["rows"][3][5] == "flagged",
+                    "two flags and the mines counter at 8")
+        cursor.go(4, 4)
+        s.key("d")
+        for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+            play[y][x] = "o"
+        wait_looks(s, board, expected_looks(play), cursor, "D opening B's block")
+        reader.wait(lambda a: a["rows"] == names(expected_looks(play)), "the opened block read out")
+
+        reader.wait(lambda a: a["Time"] >= 1, "the clock at 1 or more")
+        cursor.go(2, 9)
+        s.key("Return")
+        prompt = s.wait_window("pBrackenholt")
+        s.type_text("Keys", window=prompt)
+        s.key("Return")
+        s.wait_window_gone("pBrackenholt")
+        s.focus(s.main)
+        shot = wait_face(s, board, "won")
+        seconds = int(board.counter(shot, "time"))
+        won = reader.wait(lambda a: a["face"][1] == "Game won", "the face button read as won")
+        check(won["rows"] == names(expected_looks(WIN_BOARD, ended="won")), "the won board does not read right")
+        check(won["Mines left"] == 0 and won["Time"] == seconds,
+              f"counters read {won['Mines left']}, {won['Time']} after the win; the clock shows {seconds}")
+        # The cursor stays, so the board can be read; the keys do nothing more.
+        cursor.go(0, 0)
+        check(reader.read()["rows"][0][0] == "empty", "cell (0, 0) after the win")
+        s.exit_game()
+    finally:
+        reader.close()
+    _, _, items = read_best_times(s.config, "Beginner")
+    check(items[0] == ("Keys", seconds), f"Beginner list starts with {items[0]}, not ('Keys', {seconds})")
+    settings = read_settings(s.config)
+    # The game at start and the opened one; the Space and Enter at start began none.
+    check(stat(settings, "GamesPlayed") == 2, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 2")
+    check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+
+
+def keyboard_loss(s):
+    reader, board = start(s)
+    try:
+        open_by_keyboard(s, reader, LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
+        cursor = Cursor(s, reader, 10, 10)
+        answer = cursor.go(3, 0)
+        check(answer["rows"][0][3] == "flagged", f"the flagged cell reads {answer['rows'][0][3]}")
+        cursor.go(6, 2)
+        s.key("KP_Enter")
+        lost_looks = expected_looks(LOSS_BOARD, ended="lost", hit=(6, 2))
+        shot = wait_looks(s, board, lost_looks, cursor, "the lost board")
+        lost = reader.wait(lambda a: a["face"][1] == "Game lost", "the face button read as lost")
+        check(lost["rows"] == names(lost_looks), "the lost board does not read right")
+        check(lost["rows"][2][6] == "exploded mine" and lost["rows"][0][3] == "wrong flag"
+              and lost["rows"][1][4] == "flagged" and lost["rows"][0][0] == "mine", "the loss's cells")
+
+        # After the end the keys change nothing, but the cursor still reads the board.
+        cursor.go(0, 5)
+        shot = s.wait_shot(lambda sh: board.look(sh, 0, 5) != "empty", "the cursor drawn on (0, 5)")
+        s.key("space", "f", "d", "Return")
+        time.sleep(1.2)
+        later = s.screenshot()
+        check(board.board_pixels(later).rgb == board.board_pixels(shot).rgb, "the board changed after the loss")
+        check(board.face(later) == "dead", f"the face after the loss is {board.face(later)}")
+        s.exit_game()
+    finally:
+        reader.close()
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesLost") == 1, f"GamesLost={stat(settings, 'GamesLost')}, not 1")
+    check(stat(settings, "GamesPlayed") == 2, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 2")
+
+
+JOURNEYS = {f.__name__: f for f in (keyboard_win, keyboard_loss)}
+
+if __name__ == "__main__":
+    missing = reader_missing()
+    if missing:
+        print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
+        sys.exit(harness.SKIP)
+    sys.exit(main(JOURNEYS))
