@@ -91,6 +91,12 @@ frmCustom::frmCustom()
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { answer(okTag); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { answer(cancelTag); });
 
+    // A screen reader names each box after its own label (the buddies lead elsewhere).
+    const auto labelName = [](const QLabel* label) { return label->text().remove(u'&').remove(u':').trimmed(); };
+    m_txtWidth->setAccessibleName(labelName(m_lblWidth));
+    m_txtHeight->setAccessibleName(labelName(m_lblHeight));
+    m_txtMines->setAccessibleName(labelName(m_lblMines));
+
     SetNumericOnly(m_txtHeight, true);
     SetNumericOnly(m_txtWidth, true);
     SetNumericOnly(m_txtMines, true);

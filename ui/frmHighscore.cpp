@@ -61,6 +61,8 @@ void frmHighscore::RefreshScores()
     const int tab = m_scoreTab->currentIndex();
     if (tab < 0 || tab >= int(m_lists.size())) return;
     clsHighscore* list = m_lists[size_t(tab)];
+    // A screen reader names the list after the game type it shows.
+    m_lstData->setAccessibleName(m_scoreTab->tabText(tab));
     m_lstData->clear();
     if (!list) return;
     try {

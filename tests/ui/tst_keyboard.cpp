@@ -4,14 +4,21 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
+#include "ui/frmCustom.h"
 #include "ui/frmHighscore.h"
 #include "ui/frmMain.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -21,6 +28,23 @@ QAction* action(frmMain& form, const QString& text)
     for (QAction* item : form.findChildren<QAction*>())
         if (item->text() == text) return item;
     return nullptr;
+}
+
+// The controls of a window that a screen reader lands on, each with the name it speaks.
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control)
+            && !qobject_cast<QListWidget*>(control) && !qobject_cast<QTabBar*>(control))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        if (iface->text(QAccessible::Name).trimmed().isEmpty()) unnamed << control->objectName();
+        for (int i = 0; i < iface->childCount(); ++i) // the tabs of a tab bar
+            if (iface->child(i)->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << control->objectName() + QStringLiteral("/%1").arg(i);
+    }
+    return unnamed;
 }
 
 QString cellNames(BoardWidget* board)
@@ -332,6 +356,30 @@ private slots:
             QStringLiteral("exploded mine,1,empty,empty\n"
                            "wrong flag,3,2,1\n"
                            "1,flagged,mine,1"));
+    }
+
+    void everyControlOfTheDialogsHasAName()
+    {
+        Window win;
+        frmCustom custom;
+        QCOMPARE(unnamedControls(&custom), QStringList());
+        const auto name
+            = [](QWidget* box) { return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name); };
+        QCOMPARE(name(custom.findChild<QLineEdit*>(QStringLiteral("txtWidth"))), QStringLiteral("Width"));
+        QCOMPARE(name(custom.findChild<QLineEdit*>(QStringLiteral("txtHeight"))), QStringLiteral("Height"));
+        QCOMPARE(name(custom.findChild<QLineEdit*>(QStringLiteral("txtMines"))), QStringLiteral("Mines"));
+
+        win.form.mnuHighscore_Click();
+        QCOMPARE(unnamedControls(win.form.highscoreDialog()), QStringList());
+        QCOMPARE(name(win.form.highscoreDialog()->findChild<QListWidget*>()), QStringLiteral("Beginner"));
+
+        // The message boxes and the name prompt are Qt's own, named by their texts.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("About"), QStringLiteral("text"), QMessageBox::Ok);
+        QCOMPARE(unnamedControls(&box), QStringList());
+        QInputDialog prompt;
+        prompt.setLabelText(QStringLiteral("Your name:"));
+        prompt.show();
+        QCOMPARE(unnamedControls(&prompt), QStringList());
     }
 
     void screenReaderReadsTheFaceAndTheCounters()
