@@ -124,17 +124,20 @@ void BoardWidget::mousePressEvent(QMouseEvent* event)
 {
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseDown(code, event->position().x(), event->position().y());
+    boardRedrawn();
 }
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMove(buttonsHeld(event->buttons()), event->position().x(), event->position().y());
+    if (event->buttons() != Qt::NoButton) boardRedrawn();
 }
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseUp(code, event->position().x(), event->position().y());
+    boardRedrawn();
 }
 
 // ---- the keyboard cursor ----
@@ -220,6 +223,7 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     } else {
         emit chordKey(centre.x(), centre.y());
     }
+    boardRedrawn();
 }
 
 void BoardWidget::keyReleaseEvent(QKeyEvent* event)
@@ -231,6 +235,7 @@ void BoardWidget::keyReleaseEvent(QKeyEvent* event)
     m_heldKey = 0;
     const QPointF centre = cursorCentre();
     emit mouseUp(1, centre.x(), centre.y());
+    boardRedrawn();
 }
 
 void BoardWidget::focusInEvent(QFocusEvent* event)
@@ -281,7 +286,7 @@ QString BoardWidget::cellName(int column, int row) const
 
 void BoardWidget::announceFocus() const
 {
-    if (!m_cursorShown || !hasFocus()) return;
+    if (!m_cursorShown || !hasFocus() || !QAccessible::isActive()) return;
     QAccessibleEvent event(const_cast<BoardWidget*>(this), QAccessible::Focus);
     event.setChild(m_cursor.y() * columnCount() + m_cursor.x());
     QAccessible::updateAccessibility(&event);
@@ -289,6 +294,12 @@ void BoardWidget::announceFocus() const
 
 void BoardWidget::boardRedrawn()
 {
+    // Without a screen reader nothing listens: the cells are not even looked at.
+    if (!QAccessible::isActive()) {
+        m_heardLooks.clear();
+        m_heardColumns = 0;
+        return;
+    }
     if (m_hearingPending) return;
     m_hearingPending = true;
     // Compared once the current event is done, when the board has taken its final form.

@@ -36,8 +36,10 @@ void Number::SetText(const QString& value)
     m_text = value;
     if (value == old) return;
     emit Change();
-    QAccessibleValueChangeEvent event(this, TextRules::RoundToInt32(TextRules::ReadNumber(m_text)));
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, TextRules::RoundToInt32(TextRules::ReadNumber(m_text)));
+        QAccessible::updateAccessibility(&event);
+    }
     PaintText(m_text);
 }
 

@@ -365,6 +365,7 @@ void frmMain::startedAfresh()
     describeFace();
     m_picBoard->hideCursor();
     m_picBoard->setFocus();
+    m_picBoard->boardRedrawn();
 }
 
 // ---- commands ----
