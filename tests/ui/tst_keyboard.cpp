@@ -288,6 +288,11 @@ private slots:
             QCOMPARE(win.w.settings.GamesPlayed(), before + 1);
             QCOMPARE(QApplication::focusWidget(), win.picBoard());
             QVERIFY(!win.picBoard()->cursorShown());
+            win.key(key); // the same key again reaches the board, which has no cell to act on yet
+            QCOMPARE(win.w.settings.GamesPlayed(), before + 1);
+            QCOMPARE(
+                win.w.board.CellsNotSelected(), (win.w.board.Width + 1) * (win.w.board.Height + 1) - win.w.board.Mines);
+            QVERIFY(!win.form.tmrCount().isActive());
         }
         QTest::mouseClick(win.form.cmdGame(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), win.picBoard());
