@@ -73,13 +73,13 @@ class Reader:
         except ProcessLookupError:
             pass
 
-    def read(self):
+    def read(self, tolerate=False):
         self.reader.stdin.write(b"read\n")
         self.reader.stdin.flush()
         line = self.reader.stdout.readline()
         check(line, "the AT-SPI reader ended")
         answer = json.loads(line)
-        check("error" not in answer, f"AT-SPI: {answer.get('error')}")
+        check(tolerate or "error" not in answer, f"AT-SPI: {answer.get('error')}")
         return answer
 
     def wait(self, probe, what, timeout=10):
@@ -87,10 +87,14 @@ class Reader:
         box = {"heard": [], "renamed": []}
 
         def look():
-            box["answer"] = self.read()
-            box["heard"] += box["answer"]["heard"]
-            box["renamed"] += box["answer"]["renamed"]
-            return probe(box["answer"])
+            # The game may not be on the bus yet, or be between two states: not yet, not a failure.
+            answer = self.read(tolerate=True)
+            if "error" in answer:
+                return False
+            box["answer"] = answer
+            box["heard"] += answer["heard"]
+            box["renamed"] += answer["renamed"]
+            return probe(answer)
 
         self.s.wait_until(look, what, timeout, interval=0.1)
         box["answer"].update(heard=box["heard"], renamed=box["renamed"])
