@@ -193,6 +193,7 @@ void BoardWidget::cursorMoved()
     if (m_heldKey != 0) {
         const QPointF centre = cursorCentre();
         emit mouseMove(1, centre.x(), centre.y());
+        boardRedrawn();
     }
 }
 
