@@ -4,6 +4,7 @@
 #include "ui/frmCustom.h"
 #include "ui/frmMain.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 ProgramObjects::ProgramObjects()
@@ -53,10 +54,11 @@ void Main(ProgramObjects& program)
     if (!program.Store.Problem().isEmpty()) {
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {
-            program.Dialogs.MessageBox(program.Store.Problem()
-                    + QStringLiteral("\n\nBrackenholt plays on, but your settings and statistics "
-                                     "will not be saved until the file is repaired or removed."),
-                QStringLiteral("Error"), IDialogs::Icon::Error);
+            program.Dialogs.MessageBox(program.Store.Problem() + QStringLiteral("\n\n")
+                    + QCoreApplication::translate("modGlobal",
+                        "Brackenholt plays on, but your settings and statistics "
+                        "will not be saved until the file is repaired or removed."),
+                QCoreApplication::translate("modGlobal", "Error"), IDialogs::Icon::Error);
         });
     }
 }

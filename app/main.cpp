@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProgramObjects.h"
 #include "app/ShutdownSignals.h"
+#include "app/Translations.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmMain.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Brackenholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brackenholt.Brackenholt"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
+    // Before anything is built: every window takes its texts when it is made.
+    const Translations translations;
 
     ProgramObjects program;
 

@@ -3,6 +3,7 @@
 
 #include "store/GameType.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -50,7 +51,7 @@ QByteArray SavedGame::Encode() const
 bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
 {
     if (bytes.size() < HeaderSize) {
-        why = QStringLiteral("The file is too short to be a saved game.");
+        why = QCoreApplication::translate("SavedGame", "The file is too short to be a saved game.");
         return false;
     }
     const char* in = bytes.constData();
@@ -63,24 +64,24 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
     read.Started = qFromLittleEndian<qint16>(in + 20);
 
     if (read.Width < 0 || read.Width > MaxWidth || read.Height < 0 || read.Height > MaxHeight) {
-        why = QStringLiteral("The board in the file has a size no game can have.");
+        why = QCoreApplication::translate("SavedGame", "The board in the file has a size no game can have.");
         return false;
     }
     const qint64 cells = qint64(read.Width + 1) * (read.Height + 1);
     if (read.Mines < 0 || read.Mines >= cells) {
-        why = QStringLiteral("The file holds more mines than the board has room for.");
+        why = QCoreApplication::translate("SavedGame", "The file holds more mines than the board has room for.");
         return false;
     }
     if (!IsGameType(read.GameType)) {
-        why = QStringLiteral("The file names a game type that does not exist.");
+        why = QCoreApplication::translate("SavedGame", "The file names a game type that does not exist.");
         return false;
     }
     if (read.Seconds < 0) {
-        why = QStringLiteral("The file holds a negative playing time.");
+        why = QCoreApplication::translate("SavedGame", "The file holds a negative playing time.");
         return false;
     }
     if (bytes.size() < HeaderSize + cells * CellSize) {
-        why = QStringLiteral("The file ends before the last cell of its board.");
+        why = QCoreApplication::translate("SavedGame", "The file ends before the last cell of its board.");
         return false;
     }
     read.Cells.resize(size_t(cells));
@@ -109,8 +110,8 @@ bool SavedGame::ReadFile(const QString& path, SavedGame& game, QString& why)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        why = QFileInfo::exists(path) ? QStringLiteral("It is not a file.")
-                                      : QStringLiteral("The file does not exist.");
+        why = QFileInfo::exists(path) ? QCoreApplication::translate("SavedGame", "It is not a file.")
+                                      : QCoreApplication::translate("SavedGame", "The file does not exist.");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

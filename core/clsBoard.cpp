@@ -11,6 +11,7 @@
 #include "platform/modGlobal.h"
 #include "store/clsSettings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <utility>
 
@@ -67,7 +68,8 @@ int32_t clsBoard::AddMines()
 {
     const int64_t n = int64_t(m_cells.size());
     if (Mines >= n) {
-        m_dialogs.MessageBox(QStringLiteral("Too many mines"), QStringLiteral("Error"), IDialogs::Icon::Error);
+        m_dialogs.MessageBox(QCoreApplication::translate("clsBoard", "Too many mines"),
+            QCoreApplication::translate("clsBoard", "Error"), IDialogs::Icon::Error);
         return -1;
     }
     QStringList list;
@@ -233,8 +235,9 @@ bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
     game.Cells = m_cells;
     QString why;
     if (SavedGame::WriteFile(sFile, game, why)) return true;
-    m_dialogs.MessageBox(QStringLiteral("The game could not be saved to \"") + sFile + QStringLiteral("\".\n\n") + why,
-        QStringLiteral("Error"), IDialogs::Icon::Error);
+    m_dialogs.MessageBox(QCoreApplication::translate("clsBoard", "The game could not be saved to \"%1\".").arg(sFile)
+            + QStringLiteral("\n\n") + why,
+        QCoreApplication::translate("clsBoard", "Error"), IDialogs::Icon::Error);
     return false;
 }
 
@@ -244,8 +247,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     QString why;
     if (!SavedGame::ReadFile(sFile, game, why)) {
         m_dialogs.MessageBox(
-            QStringLiteral("The game could not be opened from \"") + sFile + QStringLiteral("\".\n\n") + why,
-            QStringLiteral("Error"), IDialogs::Icon::Error);
+            QCoreApplication::translate("clsBoard", "The game could not be opened from \"%1\".").arg(sFile)
+                + QStringLiteral("\n\n") + why,
+            QCoreApplication::translate("clsBoard", "Error"), IDialogs::Icon::Error);
         return false;
     }
     Width = game.Width;

@@ -10,6 +10,8 @@
 #include "store/clsHighscore.h"
 #include "store/clsSettings.h"
 
+#include <QCoreApplication>
+
 clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
     : m_board(board)
     , m_settings(settings)
@@ -149,9 +151,10 @@ void clsGame::HasWon()
     if (HasBestTimes(gameType) && m_highscores[size_t(gameType)]) {
         clsHighscore& list = *m_highscores[size_t(gameType)];
         if (list.IsHighscore(points()) >= 0) {
-            const QString name = m_dialogs.InputBox(
-                QStringLiteral("Congratulations! You've got a highscore! \r\nPlease state your name."),
-                QStringLiteral("pBrackenholt"));
+            const QString name
+                = m_dialogs.InputBox(QCoreApplication::translate("clsGame",
+                                         "Congratulations! You've got a highscore! \r\nPlease state your name."),
+                    QStringLiteral("pBrackenholt"));
             const int32_t again = m_settings.GameType();
             if (HasBestTimes(again) && m_highscores[size_t(again)])
                 m_highscores[size_t(again)]->NewEntry(name, points());

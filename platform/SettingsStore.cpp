@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +20,13 @@ void SettingsStore::checkFile(const QString& filePath)
     const QFileInfo info(filePath);
     if (!info.exists()) {
         if (!QDir().mkpath(info.absolutePath()))
-            m_problem = QStringLiteral("The folder \"%1\" cannot be made.").arg(info.absolutePath());
+            m_problem = QCoreApplication::translate("SettingsStore", "The folder \"%1\" cannot be made.")
+                            .arg(info.absolutePath());
         return;
     }
     QFile file(filePath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_problem = QStringLiteral("The file \"%1\" cannot be read.").arg(filePath);
+        m_problem = QCoreApplication::translate("SettingsStore", "The file \"%1\" cannot be read.").arg(filePath);
         return;
     }
     // The game writes plain text only; anything else is a file it must not overwrite.
@@ -32,7 +34,8 @@ void SettingsStore::checkFile(const QString& filePath)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError() || bytes.contains('\0'))
-        m_problem = QStringLiteral("The file \"%1\" is not a settings file.").arg(filePath);
+        m_problem
+            = QCoreApplication::translate("SettingsStore", "The file \"%1\" is not a settings file.").arg(filePath);
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextRules.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -107,19 +108,22 @@ QString clsSettings::StatisticsReport(int32_t won, int32_t lost, int32_t unfinis
     const double divisor = played == 0 ? 1.0 : double(played);
 
     const QString rule = QString(38, u'-') + QString(4, u' ');
-    const QString tabs = QStringLiteral("\t\t");
+    // A label, the blank after it and two tabs, then the figure; only the label is translated.
+    const auto label
+        = [](const char* text) { return QCoreApplication::translate("clsSettings", text) + QStringLiteral(" \t\t"); };
     const QStringList lines {
-        QStringLiteral("Statistics :"),
+        QCoreApplication::translate("clsSettings", "Statistics :"),
         rule,
-        QStringLiteral("Games won : ") + tabs + QString::number(won),
-        QStringLiteral("Games lost : ") + tabs + QString::number(lost),
-        QStringLiteral("Games unfinished : ") + tabs + QString::number(unfinished),
-        QStringLiteral("Games played: ") + tabs + QString::number(played),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Games won :")) + QString::number(won),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Games lost :")) + QString::number(lost),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Games unfinished :")) + QString::number(unfinished),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Games played:")) + QString::number(played),
         rule,
-        QStringLiteral("Win/Played: ") + tabs + twoDecimals(won / divisor),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Win/Played:")) + twoDecimals(won / divisor),
         rule,
-        QStringLiteral("Avarage time: ") + tabs + twoDecimals(timePlayed / divisor),
-        QStringLiteral("Total time: ") + tabs + QString::number(timePlayed),
+        //: The average playing time of a game (the English text keeps its old spelling).
+        label(QT_TRANSLATE_NOOP("clsSettings", "Avarage time:")) + twoDecimals(timePlayed / divisor),
+        label(QT_TRANSLATE_NOOP("clsSettings", "Total time:")) + QString::number(timePlayed),
         rule,
     };
     return lines.join(QStringLiteral("\r\n"));

@@ -55,7 +55,7 @@ frmCustom::frmCustom()
             | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmCustom"));
-    setWindowTitle(QStringLiteral("Custom Field"));
+    setWindowTitle(tr("Custom Field"));
     setModal(false);
     setFixedSize(196, 138);
 
@@ -63,9 +63,9 @@ frmCustom::frmCustom()
     m_lblWidth = place<QLabel>(this, "lblWidth", 16, 32, 73, 17);
     m_lblHeight = place<QLabel>(this, "lblHeight", 16, 56, 65, 17);
     m_lblMines = place<QLabel>(this, "lblMines", 16, 80, 73, 17);
-    m_lblWidth->setText(QStringLiteral("&Width:"));
-    m_lblHeight->setText(QStringLiteral("&Height:"));
-    m_lblMines->setText(QStringLiteral("&Mines:"));
+    m_lblWidth->setText(tr("&Width:"));
+    m_lblHeight->setText(tr("&Height:"));
+    m_lblMines->setText(tr("&Mines:"));
 
     m_txtWidth = place<QLineEdit>(this, "txtWidth", 64, 32, 41, 19);
     m_txtHeight = place<QLineEdit>(this, "txtHeight", 64, 56, 41, 19);
@@ -77,10 +77,10 @@ frmCustom::frmCustom()
     m_lblMines->setBuddy(m_txtWidth);
 
     m_cmdOK = place<QPushButton>(this, "cmdOK", 128, 32, 57, 25);
-    m_cmdOK->setText(QStringLiteral("&OK"));
+    m_cmdOK->setText(tr("&OK"));
     m_cmdOK->setDefault(true);
     m_cmdCancel = place<QPushButton>(this, "cmdCancel", 128, 72, 57, 25);
-    m_cmdCancel->setText(QStringLiteral("&Cancel"));
+    m_cmdCancel->setText(tr("&Cancel"));
 
     setTabOrder(m_txtWidth, m_txtHeight);
     setTabOrder(m_txtHeight, m_txtMines);

@@ -15,7 +15,7 @@ frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_lists(lists)
 {
-    setWindowTitle(QStringLiteral("Best Players"));
+    setWindowTitle(tr("Best Players"));
     setFixedSize(332, 343);
 
     // The tabs and their page share one area; the page is a plain frame below the tabs
@@ -23,9 +23,9 @@ frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
     const QRect tabArea(8, 8, 313, 281);
     m_scoreTab = new QTabBar(this);
     m_scoreTab->setObjectName(QStringLiteral("scoreTab"));
-    m_scoreTab->addTab(QStringLiteral("Beginner"));
-    m_scoreTab->addTab(QStringLiteral("Intermediate"));
-    m_scoreTab->addTab(QStringLiteral("Expert"));
+    m_scoreTab->addTab(tr("Beginner"));
+    m_scoreTab->addTab(tr("Intermediate"));
+    m_scoreTab->addTab(tr("Expert"));
     m_scoreTab->setExpanding(false);
     const int tabHeight = m_scoreTab->sizeHint().height();
     m_scoreTab->setGeometry(tabArea.left(), tabArea.top(), tabArea.width(), tabHeight);
@@ -40,11 +40,11 @@ frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
     m_lstData->setSortingEnabled(false);
     m_lstData->setGeometry(32, 48, 265, 212);
 
-    m_cmdReset = new QPushButton(QStringLiteral("&Reset scores"), this);
+    m_cmdReset = new QPushButton(tr("&Reset scores"), this);
     m_cmdReset->setObjectName(QStringLiteral("cmdReset"));
     m_cmdReset->setGeometry(136, 304, 97, 25);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOK = new QPushButton(tr("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(240, 304, 81, 25);
     m_cmdOK->setDefault(true);
@@ -68,9 +68,10 @@ void frmHighscore::RefreshScores()
     try {
         for (int32_t i = 1; i <= list->ListCount(); ++i) {
             // Only the tenth place is one digit wider than the places above it.
+            //: The unit after a best time, as in "007 second(s)".
             QString line = QString::number(i) + QStringLiteral(".")
                 + (i == 10 ? QStringLiteral(" ") : QStringLiteral("   ")) + modGlobal::PadNumber(3, list->Points(i))
-                + QStringLiteral(" second(s) ") + QStringLiteral("\t") + list->Navn(i);
+                + QStringLiteral(" ") + tr("second(s)") + QStringLiteral(" \t") + list->Navn(i);
             // A list box line ends at its first zero unit: the name of an empty place shows empty.
             const qsizetype end = line.indexOf(QChar(0));
             if (end >= 0) line.truncate(end);

@@ -13,6 +13,7 @@
 #include "ui/frmHighscore.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -24,7 +25,11 @@
 
 namespace {
 
-const QString gameFilter = QStringLiteral("Brackenholt game (*.bhg)") + QChar(0) + QStringLiteral("*.bhg");
+// Made when asked for, not at start-up: the name is shown in the player's language.
+QString gameFilter()
+{
+    return QCoreApplication::translate("frmMain", "Brackenholt game (*.bhg)") + QChar(0) + QStringLiteral("*.bhg");
+}
 
 // The cell under a pixel; a pointer far off the board stays far off it.
 int32_t cellUnder(double pixel, int32_t cellSize)
@@ -73,6 +78,7 @@ frmMain::frmMain(GameWorld world, QWidget* parent)
     , m_picNoBomb(QStringLiteral(":/pictures/nobomb.png"))
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The program's name, the same in every language.
     setWindowTitle(QStringLiteral("Brackenholt"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -94,21 +100,20 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildMenus()
 {
-    QMenu* mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
+    QMenu* mnuGame = menuBar()->addMenu(tr("&Game"));
     const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& key, auto handler) {
         QAction* action = menu->addAction(caption);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    item(mnuGame, QStringLiteral("New"), Qt::Key_F2, &frmMain::mnuNew_Click);
+    item(mnuGame, tr("New"), Qt::Key_F2, &frmMain::mnuNew_Click);
     mnuGame->addSeparator();
-    item(mnuGame, QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &frmMain::mnuOpen_Click);
-    item(mnuGame, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmMain::mnuSave_Click);
+    item(mnuGame, tr("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), &frmMain::mnuOpen_Click);
+    item(mnuGame, tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmMain::mnuSave_Click);
     mnuGame->addSeparator();
-    const std::array<std::pair<QString, Qt::Key>, 4> types { { { QStringLiteral("Beginner"), Qt::Key_B },
-        { QStringLiteral("Intermediate"), Qt::Key_I }, { QStringLiteral("Expert"), Qt::Key_E },
-        { QStringLiteral("Custom ..."), Qt::Key_C } } };
+    const std::array<std::pair<QString, Qt::Key>, 4> types { { { tr("Beginner"), Qt::Key_B },
+        { tr("Intermediate"), Qt::Key_I }, { tr("Expert"), Qt::Key_E }, { tr("Custom ..."), Qt::Key_C } } };
     // Menu item i is game type i.
     for (int i = 0; i < int(types.size()); ++i) {
         QAction* action = item(mnuGame, types[size_t(i)].first, QKeySequence(Qt::CTRL | types[size_t(i)].second),
@@ -117,35 +122,35 @@ void frmMain::buildMenus()
         m_mnuGameType.push_back(action);
     }
     mnuGame->addSeparator();
-    item(mnuGame, QStringLiteral("Best times"), QKeySequence(Qt::CTRL | Qt::Key_H), &frmMain::mnuHighscore_Click);
+    item(mnuGame, tr("Best times"), QKeySequence(Qt::CTRL | Qt::Key_H), &frmMain::mnuHighscore_Click);
     mnuGame->addSeparator();
-    item(mnuGame, QStringLiteral("Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), &frmMain::mnuStatistics_Click);
+    item(mnuGame, tr("Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), &frmMain::mnuStatistics_Click);
     mnuGame->addSeparator();
-    item(mnuGame, QStringLiteral("Exit"), Qt::Key_F12, &frmMain::mnuExit_Click);
+    item(mnuGame, tr("Exit"), Qt::Key_F12, &frmMain::mnuExit_Click);
 
-    QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    QMenu* mnuCellSize = mnuOptions->addMenu(QStringLiteral("Cell size"));
-    const std::array<std::pair<QString, Qt::Key>, 3> sizes { { { QStringLiteral("Normal"), Qt::Key_F3 },
-        { QStringLiteral("Large"), Qt::Key_F4 }, { QStringLiteral("Extra large"), Qt::Key_F5 } } };
+    QMenu* mnuOptions = menuBar()->addMenu(tr("&Options"));
+    QMenu* mnuCellSize = mnuOptions->addMenu(tr("Cell size"));
+    const std::array<std::pair<QString, Qt::Key>, 3> sizes { { { tr("Normal"), Qt::Key_F3 },
+        { tr("Large"), Qt::Key_F4 }, { tr("Extra large"), Qt::Key_F5 } } };
     for (int i = 0; i < int(sizes.size()); ++i) {
         QAction* action
             = item(mnuCellSize, sizes[size_t(i)].first, sizes[size_t(i)].second, [this, i] { mnuSize_Click(i); });
         action->setCheckable(true);
         m_mnuSize.push_back(action);
     }
-    QMenu* mnuClockFont = mnuOptions->addMenu(QStringLiteral("Clock font"));
+    QMenu* mnuClockFont = mnuOptions->addMenu(tr("Clock font"));
     for (int i = 0; i < 2; ++i) {
-        QAction* action = item(mnuClockFont, i == 0 ? QStringLiteral("Red") : QStringLiteral("Green"), QKeySequence(),
-            [this, i] { mnuFont_Click(i); });
+        QAction* action
+            = item(mnuClockFont, i == 0 ? tr("Red") : tr("Green"), QKeySequence(), [this, i] { mnuFont_Click(i); });
         action->setCheckable(true);
         m_mnuFont.push_back(action);
     }
     mnuOptions->addSeparator();
-    m_mnuSound = item(mnuOptions, QStringLiteral("Sound"), Qt::Key_F6, &frmMain::mnuSound_Click);
+    m_mnuSound = item(mnuOptions, tr("Sound"), Qt::Key_F6, &frmMain::mnuSound_Click);
     m_mnuSound->setCheckable(true);
 
-    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    item(mnuHelp, QStringLiteral("About"), Qt::Key_F1, &frmMain::mnuAbout_Click);
+    QMenu* mnuHelp = menuBar()->addMenu(tr("&Help"));
+    item(mnuHelp, tr("About"), Qt::Key_F1, &frmMain::mnuAbout_Click);
 }
 
 void frmMain::buildControls()
@@ -385,8 +390,8 @@ void frmMain::cmdGame_Click()
 void frmMain::mnuOpen_Click()
 {
     clsOpenSave& openSave = m_world.OpenSave;
-    openSave.Filter = gameFilter;
-    openSave.OpenFile(QStringLiteral("Open game ..."));
+    openSave.Filter = gameFilter();
+    openSave.OpenFile(tr("Open game ..."));
     m_picBoard->setFocus();
     if (openSave.File.isEmpty()) return;
     // A file that is not a saved game is refused and changes nothing.
@@ -410,8 +415,8 @@ void frmMain::mnuOpen_Click()
 void frmMain::mnuSave_Click()
 {
     clsOpenSave& openSave = m_world.OpenSave;
-    openSave.Filter = gameFilter;
-    openSave.SaveFile(QStringLiteral("Save game"));
+    openSave.Filter = gameFilter();
+    openSave.SaveFile(tr("Save game"));
     if (openSave.File.isEmpty()) return;
     m_world.Board.SaveBoard(openSave.File + QStringLiteral(".bhg"), m_seconds);
 }
@@ -441,7 +446,7 @@ void frmMain::mnuHighscore_Click()
 
 void frmMain::mnuStatistics_Click()
 {
-    m_world.Dialogs.MessageBox(m_world.Settings.StatisticsReport(), QStringLiteral("Statistics"), IDialogs::Icon::None);
+    m_world.Dialogs.MessageBox(m_world.Settings.StatisticsReport(), tr("Statistics"), IDialogs::Icon::None);
 }
 
 void frmMain::mnuExit_Click() { UnloadAllForms(); }
@@ -464,8 +469,8 @@ void frmMain::mnuSound_Click()
 void frmMain::mnuAbout_Click()
 {
     m_world.Dialogs.MessageBox(
-        QStringLiteral("This game was made by the Brackenholt developers (see the README for how to reach us)"),
-        QStringLiteral("About"), IDialogs::Icon::Information);
+        tr("This game was made by the Brackenholt developers (see the README for how to reach us)"), tr("About"),
+        IDialogs::Icon::Information);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

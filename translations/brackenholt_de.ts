@@ -1,0 +1,296 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>SavedGame</name>
+    <message>
+        <source>The file is too short to be a saved game.</source>
+        <translation>Die Datei ist zu kurz für ein gespeichertes Spiel.</translation>
+    </message>
+    <message>
+        <source>The board in the file has a size no game can have.</source>
+        <translation>Das Spielfeld in der Datei hat eine Größe, die kein Spiel haben kann.</translation>
+    </message>
+    <message>
+        <source>The file holds more mines than the board has room for.</source>
+        <translation>Die Datei enthält mehr Minen, als auf das Spielfeld passen.</translation>
+    </message>
+    <message>
+        <source>The file names a game type that does not exist.</source>
+        <translation>Die Datei nennt einen Spieltyp, den es nicht gibt.</translation>
+    </message>
+    <message>
+        <source>The file holds a negative playing time.</source>
+        <translation>Die Datei enthält eine negative Spielzeit.</translation>
+    </message>
+    <message>
+        <source>The file ends before the last cell of its board.</source>
+        <translation>Die Datei endet vor dem letzten Feld ihres Spielfelds.</translation>
+    </message>
+    <message>
+        <source>It is not a file.</source>
+        <translation>Das ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be made.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a settings file.</source>
+        <translation>Die Datei „%1“ ist keine Einstellungsdatei.</translation>
+    </message>
+</context>
+<context>
+    <name>clsBoard</name>
+    <message>
+        <source>Too many mines</source>
+        <translation>Zu viele Minen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The game could not be saved to &quot;%1&quot;.</source>
+        <translation>Das Spiel konnte nicht in „%1“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The game could not be opened from &quot;%1&quot;.</source>
+        <translation>Das Spiel konnte nicht aus „%1“ geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>clsGame</name>
+    <message>
+        <source>Congratulations! You&apos;ve got a highscore! <byte value="xd"/>
+Please state your name.</source>
+        <translation>Herzlichen Glückwunsch! Das ist eine neue Bestzeit! <byte value="xd"/>
+Bitte geben Sie Ihren Namen ein.</translation>
+    </message>
+</context>
+<context>
+    <name>clsSettings</name>
+    <message>
+        <source>Statistics :</source>
+        <translation>Statistik:</translation>
+    </message>
+    <message>
+        <source>Games won :</source>
+        <translation>Gewonnene Spiele:</translation>
+    </message>
+    <message>
+        <source>Games lost :</source>
+        <translation>Verlorene Spiele:</translation>
+    </message>
+    <message>
+        <source>Games unfinished :</source>
+        <translation>Nicht beendete Spiele:</translation>
+    </message>
+    <message>
+        <source>Games played:</source>
+        <translation>Gespielte Spiele:</translation>
+    </message>
+    <message>
+        <source>Win/Played:</source>
+        <translation>Gewonnen/Gespielt:</translation>
+    </message>
+    <message>
+        <source>Avarage time:</source>
+        <extracomment>The average playing time of a game (the English text keeps its old spelling).</extracomment>
+        <translation>Durchschnittszeit:</translation>
+    </message>
+    <message>
+        <source>Total time:</source>
+        <translation>Gesamtzeit:</translation>
+    </message>
+</context>
+<context>
+    <name>frmCustom</name>
+    <message>
+        <source>Custom Field</source>
+        <translation>Benutzerdefiniertes Spielfeld</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Höhe:</translation>
+    </message>
+    <message>
+        <source>&amp;Mines:</source>
+        <translation>&amp;Minen:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>frmHighscore</name>
+    <message>
+        <source>Best Players</source>
+        <translation>Bestenliste</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>Anfänger</translation>
+    </message>
+    <message>
+        <source>Intermediate</source>
+        <translation>Fortgeschrittene</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Experten</translation>
+    </message>
+    <message>
+        <source>&amp;Reset scores</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>second(s)</source>
+        <extracomment>The unit after a best time, as in &quot;007 second(s)&quot;.</extracomment>
+        <translation>Sekunde(n)</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>Brackenholt game (*.bhg)</source>
+        <translation>Brackenholt-Spiel (*.bhg)</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>&amp;Spiel</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>Anfänger</translation>
+    </message>
+    <message>
+        <source>Intermediate</source>
+        <translation>Fortgeschrittene</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Experten</translation>
+    </message>
+    <message>
+        <source>Custom ...</source>
+        <translation>Benutzerdefiniert ...</translation>
+    </message>
+    <message>
+        <source>Best times</source>
+        <translation>Bestzeiten</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>Cell size</source>
+        <translation>Kästchengröße</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Extra large</source>
+        <translation>Sehr groß</translation>
+    </message>
+    <message>
+        <source>Clock font</source>
+        <translation>Uhrziffern</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Open game ...</source>
+        <translation>Spiel öffnen ...</translation>
+    </message>
+    <message>
+        <source>Save game</source>
+        <translation>Spiel speichern</translation>
+    </message>
+    <message>
+        <source>This game was made by the Brackenholt developers (see the README for how to reach us)</source>
+        <translation>Dieses Spiel haben die Brackenholt-Entwickler gemacht (wie Sie uns erreichen, steht in der README)</translation>
+    </message>
+</context>
+<context>
+    <name>modGlobal</name>
+    <message>
+        <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
+        <translation>Brackenholt läuft weiter, aber Ihre Einstellungen und Statistiken werden erst wieder gespeichert, wenn die Datei repariert oder entfernt ist.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+</TS>
