@@ -55,6 +55,10 @@ names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*)//; s/:.*//; s/[[:space:]]//
 for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-qpa-plugins fonts-liberation; do
   if grep -qx -- "$wanted" <<<"$names"; then pass "depends on $wanted"; else fail "Depends does not name $wanted"; fi
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "  Recommends: $recommends"
+# Qt's own texts (standard buttons, the file dialog) in the player's language.
+if grep -qw -- qt6-translations-l10n <<<"$recommends"; then pass "recommends qt6-translations-l10n"; else fail "Recommends does not name qt6-translations-l10n"; fi
 
 echo "== Contents (dpkg -x into a temporary root)"
 dpkg -x "$deb" "$root"

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-wayland libgl-dev
+  qt6-l10n-tools qt6-translations-l10n
   libcanberra-dev sound-theme-freedesktop fonts-liberation
 )
 for wanted in "$@"; do

@@ -439,7 +439,9 @@ class Session:
 
     def windows(self, title):
         """Visible windows whose title is exactly `title` (xdotool matches substrings, any case)."""
-        pattern = "".join(c if c.isalnum() or c == " " else "." for c in title)
+        # Outside ASCII, a character is one or several bytes to xdotool's regular expressions.
+        pattern = "".join(c if (c.isascii() and c.isalnum()) or c == " " else "." if c.isascii() else ".*"
+                          for c in title)
         proc = self.xdo("search", "--onlyvisible", "--name", "^" + pattern, ok=False)
         found = []
         for wid in proc.stdout.decode().split():
@@ -704,6 +706,11 @@ def main(journeys):
     refusal = preflight(binary)
     if refusal is not None:
         return refusal
+    # A journey may need more than the X tools (a screen reader's bus, say).
+    missing = getattr(journeys[name], "tools_missing", lambda: [])()
+    if missing:
+        print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
+        return SKIP
     try:
         with Session(binary, name) as s:
             journeys[name](s)

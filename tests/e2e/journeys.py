@@ -25,6 +25,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (HEADER, LEVELS, Fail, check, decode_game, encode_game, expected_looks, main, parse_picture,
                      read_best_times, read_settings)
+from texts import ScreenReaderBus, menu_paths, nodes, window_named
+from texts import tools_missing as screen_reader_missing
 
 
 def stat(settings, key):
@@ -528,8 +530,104 @@ def sigterm_custom(s):
     check(game_type == "0", f"the unanswered Custom dialog left GameType={game_type}, not Beginner's 0")
 
 
+# ---------------------------------------------------------------- languages
+
+# The statistics a language journey starts with; the start adds a game played and unfinished,
+# so the window shows 4 played, 1 won: a ratio and an average with decimals (0.25, 2.5).
+SEEDED_STATISTICS = "[Statistics]\nGamesPlayed=3\nGamesWon=1\nGamesLost=1\nGamesUnfinished=1\nGamesTimePlayed=10\n"
+RULE = "-" * 38 + " " * 4
+
+LANGUAGES = {
+    "C": {
+        "menus": ["Game", "Game/New", "Game/Open", "Game/Save", "Game/Beginner", "Game/Intermediate",
+                  "Game/Expert", "Game/Custom ...", "Game/Best times", "Game/Statistics", "Game/Exit",
+                  "Options", "Options/Cell size", "Options/Cell size/Normal", "Options/Cell size/Large",
+                  "Options/Cell size/Extra large", "Options/Clock font", "Options/Clock font/Red",
+                  "Options/Clock font/Green", "Options/Sound", "Help", "Help/About"],
+        "statistics title": "Statistics",
+        "statistics": ["Statistics :", RULE, "Games won : \t\t1", "Games lost : \t\t1",
+                       "Games unfinished : \t\t2", "Games played: \t\t4", RULE, "Win/Played: \t\t0.25", RULE,
+                       "Avarage time: \t\t2.5", "Total time: \t\t10", RULE],
+        "open title": "Open game ...",
+        "cancel": "Cancel",
+    },
+    "de_DE.UTF-8": {
+        "menus": ["Spiel", "Spiel/Neu", "Spiel/Öffnen", "Spiel/Speichern", "Spiel/Anfänger",
+                  "Spiel/Fortgeschrittene", "Spiel/Experten", "Spiel/Benutzerdefiniert ...", "Spiel/Bestzeiten",
+                  "Spiel/Statistik", "Spiel/Beenden", "Optionen", "Optionen/Kästchengröße",
+                  "Optionen/Kästchengröße/Normal", "Optionen/Kästchengröße/Groß", "Optionen/Kästchengröße/Sehr groß",
+                  "Optionen/Uhrziffern", "Optionen/Uhrziffern/Rot", "Optionen/Uhrziffern/Grün", "Optionen/Ton",
+                  "Hilfe", "Hilfe/Über"],
+        "statistics title": "Statistik",
+        # German numbers: the decimal comma of the player's locale.
+        "statistics": ["Statistik:", RULE, "Gewonnene Spiele: \t\t1", "Verlorene Spiele: \t\t1",
+                       "Nicht beendete Spiele: \t\t2", "Gespielte Spiele: \t\t4", RULE,
+                       "Gewonnen/Gespielt: \t\t0,25", RULE, "Durchschnittszeit: \t\t2,5", "Gesamtzeit: \t\t10", RULE],
+        "open title": "Spiel öffnen ...",
+        # Qt's own file dialog speaks the game's language too.
+        "cancel": "Abbrechen",
+    },
+}
+
+
+def in_language(s, lang):
+    """The game started under LANG=`lang` alone, as a desktop session starts it; the menus, the
+    statistics and Qt's file dialog are read as a screen reader reads them."""
+    want = LANGUAGES[lang]
+    for name in [k for k in s.env if k.startswith("LC_") or k == "LANGUAGE"]:
+        del s.env[name]
+    s.env["LANG"] = lang
+    os.makedirs(os.path.join(s.config, "Brackenholt"))
+    conf = os.path.join(s.config, "Brackenholt", "Brackenholt.conf")
+    with open(conf, "w") as f:
+        f.write(SEEDED_STATISTICS)
+
+    with ScreenReaderBus(s) as reader:
+        s.start_game()
+        s.board(10, 10, 16)
+        menus = reader.wait_tree(lambda tree: menu_paths(tree) or None, "the menus on the accessibility bus")
+        check(menus == want["menus"], f"the menus read {menus}")
+
+        s.key("ctrl+t", window=s.main)
+        title = want["statistics title"]
+        box = s.wait_window(title)
+        labels = reader.wait_tree(
+            lambda tree: [n["name"] for n in nodes(window_named(tree, title) or tree, "label") if n["name"]]
+            if window_named(tree, title) else None, f"the {title!r} box on the accessibility bus")
+        check(labels == ["\n".join(want["statistics"])], f"the statistics read {labels}")
+        s.key("Return", window=box)
+        s.wait_window_gone(title)
+
+        s.key("ctrl+o", window=s.main)
+        title = want["open title"]
+        dialog = s.wait_window(title)
+        buttons = reader.wait_tree(
+            lambda tree: [n["name"] for n in nodes(window_named(tree, title), "push button")]
+            if window_named(tree, title) else None, f"the {title!r} dialog on the accessibility bus")
+        check(want["cancel"] in buttons, f"the file dialog's buttons read {buttons}, no {want['cancel']!r}")
+        s.key("Escape", window=dialog)
+        s.wait_window_gone(title)
+        s.exit_game()
+
+    # What the game stores does not depend on the language: the statistics go on as numbers.
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesPlayed") == 4 and stat(settings, "GamesUnfinished") == 2,
+          f"GamesPlayed={stat(settings, 'GamesPlayed')}, GamesUnfinished={stat(settings, 'GamesUnfinished')}")
+
+
+def language_german(s):
+    in_language(s, "de_DE.UTF-8")
+
+
+def language_c(s):
+    in_language(s, "C")
+
+
+language_german.tools_missing = language_c.tools_missing = screen_reader_missing
+
+
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
-                                    sigterm, sigterm_custom)}
+                                    sigterm, sigterm_custom, language_german, language_c)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))
