@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +48,22 @@ template <typename W> W* place(QWidget* parent, const char* name, int left, int 
     return widget;
 }
 
+// A caption in another language may be longer than its button: both buttons then widen to the
+// left, into the gap beside the boxes, and keep their right edge. The English captions fit,
+// so there the buttons keep their places.
+void fitCaptions(QPushButton* first, QPushButton* second)
+{
+    const auto needed = [](const QPushButton* button) {
+        return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')) + 12;
+    };
+    const int width = std::max(needed(first), needed(second));
+    for (QPushButton* button : { first, second }) {
+        if (width <= button->width()) continue;
+        const int right = button->x() + button->width();
+        button->setGeometry(right - width, button->y(), width, button->height());
+    }
+}
+
 } // namespace
 
 frmCustom::frmCustom()
@@ -81,6 +98,7 @@ frmCustom::frmCustom()
     m_cmdOK->setDefault(true);
     m_cmdCancel = place<QPushButton>(this, "cmdCancel", 128, 72, 57, 25);
     m_cmdCancel->setText(tr("&Cancel"));
+    fitCaptions(m_cmdOK, m_cmdCancel);
 
     setTabOrder(m_txtWidth, m_txtHeight);
     setTabOrder(m_txtHeight, m_txtMines);

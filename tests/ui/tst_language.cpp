@@ -191,6 +191,13 @@ private slots:
             QCOMPARE(textOf<QLabel>(custom, "lblHeight"), QStringLiteral("&Höhe:"));
             QCOMPARE(textOf<QLabel>(custom, "lblMines"), QStringLiteral("&Minen:"));
             QCOMPARE(textOf<QPushButton>(custom, "cmdCancel"), QStringLiteral("&Abbrechen"));
+            // The longer German caption widens both buttons to the left, short of the boxes.
+            for (const char* name : { "cmdOK", "cmdCancel" }) {
+                const QPushButton* button = custom.findChild<QPushButton*>(QLatin1String(name));
+                QVERIFY(button->width() > button->fontMetrics().horizontalAdvance(QStringLiteral("Abbrechen")));
+                QCOMPARE(button->x() + button->width(), 128 + 57);
+                QVERIFY(button->x() > 64 + 41);
+            }
         }
 
         Window win;
