@@ -55,10 +55,10 @@ void Main(ProgramObjects& program)
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {
             program.Dialogs.MessageBox(program.Store.Problem() + QStringLiteral("\n\n")
-                    + QCoreApplication::translate("modGlobal",
+                    + QCoreApplication::translate("ProgramObjects",
                         "Brackenholt plays on, but your settings and statistics "
                         "will not be saved until the file is repaired or removed."),
-                QCoreApplication::translate("modGlobal", "Error"), IDialogs::Icon::Error);
+                QCoreApplication::translate("ProgramObjects", "Error"), IDialogs::Icon::Error);
         });
     }
 }

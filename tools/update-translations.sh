@@ -31,7 +31,7 @@ fi
 sources=(app ui core store platform)
 read_sources() { # ts-file [lupdate options...]
   local ts="$1"; shift
-  (cd "$root" && "$lupdate" -silent -extensions cpp,h -locations none "$@" "${sources[@]}" -ts "$ts")
+  (cd "$root" && "$lupdate" -silent -I . -extensions cpp,h -locations none "$@" "${sources[@]}" -ts "$ts")
   # lupdate writes the file anew; the licence line goes back under the XML declaration.
   sed -i '2{/SPDX-License-Identifier/!i <!-- SPDX-License-Identifier: GPL-3.0-or-later -->
 }' "$ts"

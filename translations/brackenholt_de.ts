@@ -3,6 +3,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ProgramObjects</name>
+    <message>
+        <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
+        <translation>Brackenholt läuft weiter, aber Ihre Einstellungen und Statistiken werden erst wieder gespeichert, wenn die Datei repariert oder entfernt ist.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
     <name>SavedGame</name>
     <message>
         <source>The file is too short to be a saved game.</source>
@@ -280,17 +291,6 @@ Bitte geben Sie Ihren Namen ein.</translation>
     <message>
         <source>This game was made by the Brackenholt developers (see the README for how to reach us)</source>
         <translation>Dieses Spiel haben die Brackenholt-Entwickler gemacht (wie Sie uns erreichen, steht in der README)</translation>
-    </message>
-</context>
-<context>
-    <name>modGlobal</name>
-    <message>
-        <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
-        <translation>Brackenholt läuft weiter, aber Ihre Einstellungen und Statistiken werden erst wieder gespeichert, wenn die Datei repariert oder entfernt ist.</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Translations.h"
-#include "WindowFixture.h"
-#include "frmCustom.h"
-#include "frmHighscore.h"
+#include "app/Translations.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/frmCustom.h"
+#include "ui/frmHighscore.h"
 
 #include <QAction>
 #include <QDirIterator>
