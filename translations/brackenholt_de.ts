@@ -3,6 +3,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BoardWidget</name>
+    <message>
+        <source>covered</source>
+        <translation>verdeckt</translation>
+    </message>
+    <message>
+        <source>flagged</source>
+        <translation>markiert</translation>
+    </message>
+    <message>
+        <source>wrong flag</source>
+        <translation>falsch markiert</translation>
+    </message>
+    <message>
+        <source>mine</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>exploded mine</source>
+        <translation>explodierte Mine</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+</context>
+<context>
     <name>ProgramObjects</name>
     <message>
         <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
@@ -291,6 +318,38 @@ Bitte geben Sie Ihren Namen ein.</translation>
     <message>
         <source>This game was made by the Brackenholt developers (see the README for how to reach us)</source>
         <translation>Dieses Spiel haben die Brackenholt-Entwickler gemacht (wie Sie uns erreichen, steht in der README)</translation>
+    </message>
+    <message>
+        <source>Mines left</source>
+        <translation>Verbleibende Minen</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Neues Spiel</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Spielfeld</translation>
+    </message>
+    <message>
+        <source>Game running</source>
+        <translation>Spiel läuft</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Game lost</source>
+        <translation>Spiel verloren</translation>
+    </message>
+    <message>
+        <source>Game won</source>
+        <translation>Spiel gewonnen</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Translations.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/Number.h"
 #include "ui/frmCustom.h"
 #include "ui/frmHighscore.h"
 
@@ -201,6 +202,9 @@ private slots:
         }
 
         Window win;
+        // A screen reader hears the German names.
+        QCOMPARE(win.form.cmdGame()->accessibleName(), QStringLiteral("Neues Spiel"));
+        QCOMPARE(win.form.numMines()->accessibleName(), QStringLiteral("Verbleibende Minen"));
         // A won game asks for the name in German and shows it in the German best-time list.
         win.board("*.\n..");
         win.w.dialogs.nameToType = QStringLiteral("Jörg");
