@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 // A new game, a new cell size or pixel density draws the whole board, so the drawing operations
 // are written for speed. At one device pixel per pixel the solid boxes, the pictures and the numbers go
@@ -18,21 +17,13 @@
 
 namespace {
 
-// 96 dots per inch, so point sizes come out as on the screens the game was laid out for.
-constexpr int dotsPerMeter96 = 3780;
-
 QImage blankImage(int width, int height, qreal dpr)
 {
     QImage image(qMax(1, qCeil(width * dpr)), qMax(1, qCeil(height * dpr)), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
-    image.setDotsPerMeterX(dotsPerMeter96);
-    image.setDotsPerMeterY(dotsPerMeter96);
+    image.setDotsPerMeterX(NumberPrints::DotsPerMeter);
+    image.setDotsPerMeterY(NumberPrints::DotsPerMeter);
     return image;
-}
-
-QString numberText(int64_t number)
-{
-    return (number < 0 ? QString::number(number) : u' ' + QString::number(number)) + u' ';
 }
 
 // Every change of any picture takes the next stamp, so a stamp names one state of one picture.
@@ -40,18 +31,6 @@ uint64_t nextStamp()
 {
     static std::atomic<uint64_t> last { 0 };
     return ++last;
-}
-
-// The smallest box around every pixel of the image that is not the back colour; empty when none.
-QRect changedBox(const QImage& image, QRgb back)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] != back) box |= QRect(x, y, 1, 1);
-    }
-    return box;
 }
 
 } // namespace
@@ -65,6 +44,7 @@ PictureSurface::PictureSurface(ISurfaceOwner* owner, qreal devicePixelRatio)
     m_font.setBold(true);
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setPointSizeF(9.75);
+    m_prints.SetFont(m_font);
     m_image.fill(ToQColor(m_backColor));
     restamp();
 }
@@ -202,7 +182,7 @@ void PictureSurface::fontChanged()
 {
     m_metrics.reset();
     m_textWidths.clear();
-    m_printed.clear();
+    m_prints.SetFont(m_font);
 }
 
 const QFontMetricsF& PictureSurface::metrics() const
@@ -352,90 +332,6 @@ double PictureSurface::TextWidth(const QString& text) const
 
 double PictureSurface::TextHeight(const QString&) const { return metrics().height(); }
 
-// A number printed by QPainter at (x, y) on a picture filled with the back colour.
-QImage PictureSurface::numberImage(
-    const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDotsPerMeterX(dotsPerMeter96);
-    image.setDotsPerMeterY(dotsPerMeter96);
-    image.fill(back);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.setFont(m_font);
-    p.setPen(QColor::fromRgb(pen));
-    p.drawText(QPointF(x, y), text);
-    return image;
-}
-
-// Text costs QPainter far more than anything else on the board, yet the counts are few texts,
-// and on a board of whole-pixel cells every count starts at the same fraction of a pixel. So
-// each number is printed by QPainter once per fraction, pen and back colour, and its pixels
-// are copied from then on. A copy is only made onto a place
-// that holds nothing but the back colour where the ink can fall, which is where QPainter
-// would leave exactly those pixels; anywhere else QPainter prints as before.
-// QPainter prints the number on a scratch picture with room all round, at the key's fraction of a pixel.
-std::pair<QImage, int> PictureSurface::scratchPrint(const PrintKey& key, QRgb pen, QRgb back) const
-{
-    const QString text = numberText(key.number);
-    const QFontMetricsF& m = metrics();
-    const int pad = qCeil(m.height()) + 4;
-    const QImage image = numberImage(
-        text, pad + key.fractionX, pad + key.fractionY, pen, back, qCeil(m.horizontalAdvance(text)) + 2 * pad, 2 * pad);
-    return { image, pad };
-}
-
-PictureSurface::PrintedNumber& PictureSurface::printedNumber(const PrintKey& key)
-{
-    auto printed = m_printed.find(key);
-    if (printed == m_printed.end()) {
-        // Where any ink can fall: light on dark and dark on light show every touched pixel.
-        const auto [light, pad] = scratchPrint(key, qRgb(255, 255, 255), qRgb(0, 0, 0));
-        QRect box = changedBox(light, qRgb(0, 0, 0))
-            | changedBox(scratchPrint(key, qRgb(0, 0, 0), qRgb(255, 255, 255)).first, qRgb(255, 255, 255));
-        if (!box.isEmpty()) box = box.adjusted(-1, -1, 1, 1).translated(-pad, -pad);
-        if (m_printed.size() > 1024) m_printed.clear();
-        printed = m_printed.insert(key, PrintedNumber { box, {} });
-    }
-    return *printed;
-}
-
-// Text costs QPainter far more than anything else on the board, yet the counts are few texts,
-// and on a board of whole-pixel cells every count starts at the same fraction of a pixel. So
-// each number is printed by QPainter once per fraction, pen and back colour, and its pixels
-// are copied from then on. A copy is only made onto a place
-// that holds nothing but the back colour where the ink can fall, which is where QPainter
-// would leave exactly those pixels; anywhere else QPainter prints as before. The area the
-// copy wrote is given back.
-bool PictureSurface::printFromCopy(const PrintKey& key, int left, int top, QRgb pen, QRect& area)
-{
-    PrintedNumber& printed = printedNumber(key);
-    area = QRect();
-    if (printed.box.isEmpty()) return true; // no ink at all: QPainter would change no pixel
-
-    const QRect target = printed.box.translated(left, top);
-    if (!m_image.rect().contains(target) || (m_clip && !m_clip->contains(target))) return false;
-    const QRgb back = scanLine(target.top())[target.left()];
-    for (int row = target.top(); row <= target.bottom(); ++row) {
-        const QRgb* line = scanLine(row) + target.left();
-        if (std::any_of(line, line + target.width(), [back](QRgb p) { return p != back; })) return false;
-    }
-
-    auto print = std::find_if(
-        printed.prints.begin(), printed.prints.end(), [&](const Print& p) { return p.pen == pen && p.back == back; });
-    if (print == printed.prints.end()) {
-        const auto [image, pad] = scratchPrint(key, pen, back);
-        printed.prints.push_back(Print { pen, back, image.copy(printed.box.translated(pad, pad)) });
-        print = printed.prints.end() - 1;
-    }
-    const size_t bytes = size_t(target.width()) * sizeof(QRgb);
-    for (int row = 0; row < target.height(); ++row)
-        std::memcpy(scanLine(target.top() + row) + target.left(), print->pixels.constScanLine(row), bytes);
-    area = target;
-    return true;
-}
-
 namespace {
 bool printable(const QPointF& at) { return std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6; }
 } // namespace
@@ -444,31 +340,29 @@ QRect PictureSurface::PrintReach(double x, double y, int64_t number)
 {
     const QPointF at(x, y + metrics().ascent());
     if (!printable(at)) return QRect(0, 0, m_width, m_height);
-    const double left = std::floor(at.x());
-    const double top = std::floor(at.y());
-    const QRect box = printedNumber(PrintKey { number, at.x() - left, at.y() - top }).box;
+    const QRect box = m_prints.Reach(number, at);
     if (box.isEmpty()) return {};
     // At other densities the glyphs come from a larger font, whose ink may stray a little further.
     const int more = direct() ? 0 : 2;
-    return box.translated(int(left), int(top)).adjusted(-more, -more, more, more);
+    return box.adjusted(-more, -more, more, more);
 }
 
 void PictureSurface::PrintNumber(double x, double y, int64_t number)
 {
     const QPointF at(x, y + metrics().ascent());
     const auto pen = direct() ? solidPixel(m_foreColor) : std::nullopt;
+    // Copied where a copy leaves exactly QPainter's pixels (see NumberPrints); QPainter prints anywhere else.
     if (pen && printable(at)) {
-        const double left = std::floor(at.x());
-        const double top = std::floor(at.y());
-        QRect area;
-        if (printFromCopy(PrintKey { number, at.x() - left, at.y() - top }, int(left), int(top), *pen, area)) {
-            changed(area);
+        const QRect within = m_clip ? m_image.rect() & *m_clip : m_image.rect();
+        const auto area = m_prints.Copy(number, at, *pen, within, [this](int y) { return scanLine(y); });
+        if (area) {
+            changed(*area);
             return;
         }
     }
     QPainter& p = painter();
     p.setPen(ToQColor(m_foreColor));
-    p.drawText(at, numberText(number));
+    p.drawText(at, NumberPrints::Text(number));
     changed(PrintReach(x, y, number));
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/NumberPrints.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -92,28 +94,6 @@ private:
         bool onlyOpaqueOrClear = false; // every pixel fully opaque or fully transparent
     };
 
-    // Where a printed number's ink can fall, and the pixels it leaves, for one position
-    // within a pixel. Made once and copied from then on (see PrintNumber).
-    struct PrintKey {
-        int64_t number;
-        double fractionX;
-        double fractionY;
-        bool operator==(const PrintKey&) const = default;
-    };
-    struct Print {
-        QRgb pen;
-        QRgb back;
-        QImage pixels;
-    };
-    struct PrintedNumber {
-        QRect box; // relative to the whole pixel the baseline starts in; empty when there is no ink
-        std::vector<Print> prints;
-    };
-    friend size_t qHash(const PrintKey& key, size_t seed)
-    {
-        return qHashMulti(seed, key.number, key.fractionX, key.fractionY);
-    }
-
     QPainter& painter();
     void endPainting();
     void resize(int width, int height);
@@ -128,10 +108,6 @@ private:
     QRgb* scanLine(int y);
     static std::optional<QRgb> solidPixel(int32_t color);
     void fillPixels(const QRect& box, QRgb pixel);
-    QImage numberImage(const QString& text, double x, double y, QRgb pen, QRgb back, int width, int height) const;
-    std::pair<QImage, int> scratchPrint(const PrintKey& key, QRgb pen, QRgb back) const;
-    PrintedNumber& printedNumber(const PrintKey& key);
-    bool printFromCopy(const PrintKey& key, int left, int top, QRgb pen, QRect& area);
 
     ISurfaceOwner* m_owner;
     qreal m_dpr;
@@ -150,7 +126,8 @@ private:
     // The font's measures on this picture, and the widths of the texts measured with them.
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable QHash<QString, double> m_textWidths;
-    QHash<PrintKey, PrintedNumber> m_printed;
+    // The numbers printed once and copied from then on, at one device pixel per pixel.
+    NumberPrints m_prints;
     // The owner hears of a change once until the changed areas are next taken.
     bool m_dirty = false;
     std::vector<QRect> m_changedAreas;
