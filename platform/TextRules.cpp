@@ -12,6 +12,7 @@ namespace TextRules {
 namespace {
 
     bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
     // Walks the text left to right, skipping blanks wherever they stand.
     class Scanner {
@@ -27,6 +28,23 @@ namespace {
             return m_pos < m_text.size() ? m_text[m_pos] : QChar();
         }
         void take() { ++m_pos; }
+        // Takes a sign that follows onto the end of `into`.
+        void takeSign(std::string& into)
+        {
+            if (peek() != u'-' && peek() != u'+') return;
+            into += char(peek().unicode());
+            take();
+        }
+        // Takes the digits that follow onto the end of `into`; true when there was at least one.
+        bool takeDigits(std::string& into)
+        {
+            bool any = false;
+            for (; isDigit(peek()); take()) {
+                into += char(peek().unicode());
+                any = true;
+            }
+            return any;
+        }
         qsizetype pos() const { return m_pos; }
         void rewind(qsizetype pos) { m_pos = pos; }
 
@@ -35,49 +53,26 @@ namespace {
         qsizetype m_pos = 0;
     };
 
-    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 } // namespace
 
 double ReadNumber(QStringView text)
 {
     Scanner s(text);
     std::string number;
-    if (s.peek() == u'-' || s.peek() == u'+') {
-        number += char(s.peek().unicode());
-        s.take();
-    }
-    bool anyDigit = false;
-    while (isDigit(s.peek())) {
-        number += char(s.peek().unicode());
-        s.take();
-        anyDigit = true;
-    }
+    s.takeSign(number);
+    bool anyDigit = s.takeDigits(number);
     if (s.peek() == u'.') {
         s.take();
         number += '.';
-        while (isDigit(s.peek())) {
-            number += char(s.peek().unicode());
-            s.take();
-            anyDigit = true;
-        }
+        anyDigit = s.takeDigits(number) || anyDigit;
     }
     if (!anyDigit) return 0.0;
     if (s.peek() == u'e' || s.peek() == u'E') {
         const auto mark = s.pos();
         s.take();
         std::string exponent = "e";
-        if (s.peek() == u'-' || s.peek() == u'+') {
-            exponent += char(s.peek().unicode());
-            s.take();
-        }
-        bool expDigit = false;
-        while (isDigit(s.peek())) {
-            exponent += char(s.peek().unicode());
-            s.take();
-            expDigit = true;
-        }
-        if (expDigit)
+        s.takeSign(exponent);
+        if (s.takeDigits(exponent))
             number += exponent;
         else
             s.rewind(mark);
