@@ -161,17 +161,20 @@ void frmMain::buildControls()
     m_picMenu = new QFrame(central);
     m_picMenu->setObjectName(QStringLiteral("picMenu"));
     m_picMenu->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_picMenu->setGeometry(8, 8, 497, 36);
+    // Only the strip's place and height are set here; its width, the face button's place and the
+    // counters' widths and places follow the board in ArrangeWindow, which runs before the window
+    // is first shown (applying the settings and the first game's board both call it).
+    m_picMenu->move(8, 8);
+    m_picMenu->resize(m_picMenu->width(), 36);
 
     m_numMines = new Number(m_picMenu);
     m_numMines->setObjectName(QStringLiteral("numMines"));
     m_numMines->setAccessibleName(tr("Mines left"));
     m_numMines->move(4, 0);
-    m_numMines->resize(44, m_numMines->height());
 
     m_cmdGame = new QPushButton(m_picMenu);
     m_cmdGame->setObjectName(QStringLiteral("cmdGame"));
-    m_cmdGame->setGeometry(216, 0, 25, 25);
+    m_cmdGame->resize(25, 25);
     m_cmdGame->setIconSize(QSize(17, 18));
     connect(m_cmdGame, &QPushButton::clicked, this, &frmMain::cmdGame_Click);
     m_cmdGame->installEventFilter(this);
@@ -180,7 +183,6 @@ void frmMain::buildControls()
     m_numTime = new Number(m_picMenu);
     m_numTime->setObjectName(QStringLiteral("numTime"));
     m_numTime->setAccessibleName(tr("Time"));
-    m_numTime->setGeometry(368, 0, 44, m_numTime->height());
 
     m_picBoard = new BoardWidget(m_surface, m_world.Board, central);
     m_picBoard->setAccessibleName(tr("Board"));
