@@ -70,6 +70,7 @@ public:
     void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const;
 
     void ClickCell(int32_t x, int32_t y);
+    // Clicks every cell from (x, y) to (x + w, y + h): w and h are inclusive, so 2, 2 covers 3 × 3.
     void ClickCells(int32_t x, int32_t y, int16_t w, int16_t h);
     void ShowMines(ShowMinesAction action);
     void FloodFill(int32_t x, int32_t y);

@@ -35,6 +35,7 @@ public:
     void NewGame();
     static int32_t NumberColor(int32_t number);
     void EndGame();
+    // Performs the win, not a question: once a running game has no safe cell covered, ends it won.
     void HasWon();
 
 private:

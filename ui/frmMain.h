@@ -75,6 +75,7 @@ public:
     // Checks that game type's menu item; a stored number that names none leaves every item unchecked.
     void SelectGameType(int32_t gameType);
     void SelectFontType(int32_t fontType);
+    // -1 (true) when the 3 × 3 block around the cell holds no mine without its flag, so a chord may open it.
     int16_t MinesUncovered(int16_t x, int16_t y) const;
     void ArrangeWindow();
 
