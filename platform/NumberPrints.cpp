@@ -108,7 +108,7 @@ QRect NumberPrints::Reach(int64_t number, const QPointF& at)
 }
 
 std::optional<QRect> NumberPrints::Copy(
-    int64_t number, const QPointF& at, QRgb pen, const QRect& within, const std::function<QRgb*(int)>& row)
+    int64_t number, const QPointF& at, QRgb pen, const QRect& within, const Pixels& pixels)
 {
     const auto [key, whole] = place(number, at);
     PrintedNumber& printed = printedNumber(key);
@@ -116,9 +116,9 @@ std::optional<QRect> NumberPrints::Copy(
 
     const QRect target = printed.box.translated(whole);
     if (!within.contains(target)) return std::nullopt;
-    const QRgb back = row(target.top())[target.left()];
+    const QRgb back = pixels.row(target.top())[target.left()];
     for (int y = target.top(); y <= target.bottom(); ++y) {
-        const QRgb* line = row(y) + target.left();
+        const QRgb* line = pixels.row(y) + target.left();
         if (std::any_of(line, line + target.width(), [back](QRgb p) { return p != back; })) return std::nullopt;
     }
 
@@ -131,6 +131,6 @@ std::optional<QRect> NumberPrints::Copy(
     }
     const size_t bytes = size_t(target.width()) * sizeof(QRgb);
     for (int y = 0; y < target.height(); ++y)
-        std::memcpy(row(target.top() + y) + target.left(), print->pixels.constScanLine(y), bytes);
+        std::memcpy(pixels.row(target.top() + y) + target.left(), print->pixels.constScanLine(y), bytes);
     return target;
 }

@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,12 +34,18 @@ public:
     // per pixel: a box that holds every such pixel; empty when there is no ink.
     QRect Reach(int64_t number, const QPointF& at);
 
-    // Copies the number printed in the pen colour with its baseline starting at `at` into an RGB32
-    // picture whose row y starts at row(y), where QPainter would leave the same pixels: the ink's
-    // reach inside `within` and all one colour. Gives the area written (empty when there is no
-    // ink), or nothing when QPainter must print it instead.
-    std::optional<QRect> Copy(
-        int64_t number, const QPointF& at, QRgb pen, const QRect& within, const std::function<QRgb*(int)>& row);
+    // The pixels of an RGB32 picture, open for writing.
+    struct Pixels {
+        QRgb* top; // the first row
+        qsizetype bytesPerLine;
+        QRgb* row(int y) const { return reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(top) + y * bytesPerLine); }
+    };
+
+    // Copies the number printed in the pen colour with its baseline starting at `at` into the
+    // pixels where QPainter would leave the same ones: the ink's reach inside `within` and all one
+    // colour. Gives the area written (empty when there is no ink), or nothing when QPainter must
+    // print it instead.
+    std::optional<QRect> Copy(int64_t number, const QPointF& at, QRgb pen, const QRect& within, const Pixels& pixels);
 
 private:
     // A number at one position within a pixel.

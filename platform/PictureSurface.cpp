@@ -354,7 +354,8 @@ void PictureSurface::PrintNumber(double x, double y, int64_t number)
     // Copied where a copy leaves exactly QPainter's pixels (see NumberPrints); QPainter prints anywhere else.
     if (pen && printable(at)) {
         const QRect within = m_clip ? m_image.rect() & *m_clip : m_image.rect();
-        const auto area = m_prints.Copy(number, at, *pen, within, [this](int y) { return scanLine(y); });
+        QRgb* const top = scanLine(0); // opens the pixels for writing, as any drawing here would
+        const auto area = m_prints.Copy(number, at, *pen, within, { top, m_bytesPerLine });
         if (area) {
             changed(*area);
             return;

@@ -28,6 +28,8 @@ QImage blank(QSize size, qreal dpr, QRgb back)
     return image;
 }
 
+NumberPrints::Pixels pixelsOf(QImage& image) { return { reinterpret_cast<QRgb*>(image.bits()), image.bytesPerLine() }; }
+
 // The number as QPainter prints it, with its baseline starting at `at`.
 void paint(QImage& image, const QFont& font, QRgb pen, const QPointF& at, int64_t number)
 {
@@ -94,8 +96,7 @@ private slots:
                         for (const QPointF& shift : { QPointF(0, 0), QPointF(cell, cell) }) {
                             const QPointF place = at + shift;
                             QImage copied = blank(size, 1, back);
-                            const auto area = prints.Copy(number, place, pen, copied.rect(),
-                                [&](int y) { return reinterpret_cast<QRgb*>(copied.scanLine(y)); });
+                            const auto area = prints.Copy(number, place, pen, copied.rect(), pixelsOf(copied));
                             QVERIFY(area);
                             const QRect reach = prints.Reach(number, place);
                             QCOMPARE(*area, reach);
@@ -122,18 +123,18 @@ private slots:
         const QRect reach = prints.Reach(8, at);
         QVERIFY(!reach.isEmpty());
         QImage image = blank(QSize(64, 64), 1, grey);
-        const auto row = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); };
+        const NumberPrints::Pixels pixels = pixelsOf(image);
 
         image.setPixel(reach.bottomRight(), qRgb(0, 0, 0));
         QImage before = image.copy();
-        QVERIFY(!prints.Copy(8, at, qRgb(0, 0, 255), image.rect(), row));
+        QVERIFY(!prints.Copy(8, at, qRgb(0, 0, 255), image.rect(), pixels));
         QCOMPARE(image, before);
 
         image.fill(grey);
         before = image.copy();
-        QVERIFY(!prints.Copy(8, at, qRgb(0, 0, 255), reach.adjusted(1, 0, 0, 0), row));
+        QVERIFY(!prints.Copy(8, at, qRgb(0, 0, 255), reach.adjusted(1, 0, 0, 0), pixels));
         QCOMPARE(image, before);
-        QCOMPARE(prints.Copy(8, at, qRgb(0, 0, 255), reach, row), reach);
+        QCOMPARE(prints.Copy(8, at, qRgb(0, 0, 255), reach, pixels), reach);
     }
 
     // The surface prints as QPainter does and notes no more than the reach, at one device pixel
