@@ -27,7 +27,7 @@ public:
     // negative), digits, a blank.
     static QString Text(int64_t number);
 
-    // Prints in this font from now on, forgetting every print made in another.
+    // Prints in this font from now on, forgetting every print made so far.
     void SetFont(const QFont& font);
 
     // Where printing the number with its baseline starting at `at` leaves ink at one device pixel
