@@ -270,9 +270,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     m_cells = std::move(game.Cells);
     m_settings.SetGameType(game.GameType);
     m_settings.RefreshValues();
-    if (m_game) m_game->Opened(game.Started);
     // A game saved before its first uncover holds no mines yet: its first uncover makes them.
     MinesPending = game.Started != 0 && Mines > 0
         && std::none_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.Mine != 0 || c.Selected != 0; });
+    if (m_game) m_game->Opened(game.Started, MinesPending);
     return true;
 }

@@ -153,6 +153,7 @@ private slots:
         int32_t seconds = -1;
         QVERIFY(w.board.OpenBoard(file, seconds));
         QVERIFY(w.board.MinesPending);
+        QVERIFY(w.game.NoGuessGame); // its time goes to the no-guessing list, the option off or not
         QVERIFY(w.game.MakeBoardAt(8, 8));
         QCOMPARE(minesOn(w.board), 10);
         QCOMPARE(w.board.CellValue(8, 8), 0);
@@ -163,6 +164,27 @@ private slots:
         QVERIFY(w.board.OpenBoard(file, seconds));
         QVERIFY(!w.board.MinesPending);
         QCOMPARE(minesOn(w.board), 10);
+    }
+
+    // A file underway does not say how its game was begun.
+    void anOpenedGameUnderwayEntersNoListWhileTheOptionIsOn()
+    {
+        TestWorld w;
+        w.dialogs.nameToType = QStringLiteral("Ada");
+        w.game.NewGame();
+        const QString file = w.path(QStringLiteral("classic.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 0));
+        int32_t seconds = 0;
+        w.settings.SetNoGuess(-1);
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        clearBoard(w);
+        QVERIFY(w.dialogs.prompts.isEmpty());
+        QCOMPARE(w.beginner.Points(1), 0);
+
+        w.settings.SetNoGuess(0);
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        clearBoard(w);
+        QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ada"));
     }
 
     void tooDenseACustomFieldSaysSoAndLetsThePlayerChoose()
