@@ -116,7 +116,7 @@ int main()
     std::printf("\nSuccess by density, 30 x 16 cells, 40 first cells each, 250 ms allowed\n");
     {
         double firstFailing = -1;
-        for (int percent = 10; percent <= 40; percent += 5) {
+        for (int percent = 10; percent <= 60; percent += 5) {
             const int mines = 30 * 16 * percent / 100;
             const Making m = timeMaking({ 30, 16, mines, 0, 0 }, 40, std::chrono::milliseconds(250));
             const double rate = 100.0 * double(40 - m.failures) / 40.0;

@@ -11,6 +11,8 @@ namespace {
 using Layout = BoardMaker::Layout;
 using Request = BoardMaker::Request;
 
+constexpr uint64_t kSearchBudget = 20000;
+
 bool inBlock(const Request& r, int32_t x, int32_t y) { return std::abs(x - r.x) <= 1 && std::abs(y - r.y) <= 1; }
 
 int32_t blockSize(const Request& r)
@@ -45,6 +47,8 @@ public:
     Solver fresh() const
     {
         Solver solver(m_r.columns, m_r.rows, m_r.mines);
+        // A spot whose arrangements take longer than this to count is cheaper to repair.
+        solver.setSearchBudget(kSearchBudget);
         open(solver, m_r.x, m_r.y);
         return solver;
     }
