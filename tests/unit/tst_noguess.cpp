@@ -194,18 +194,18 @@ private slots:
         w.settings.SetGameType(GameType::Custom);
         w.settings.SetCustomWidth(29);
         w.settings.SetCustomHeight(15);
-        w.settings.SetCustomMines(250);
+        w.settings.SetCustomMines(336);
         w.game.NewGame();
 
         w.dialogs.choiceToMake = -1; // closed: nothing happens yet
         QVERIFY(!w.game.MakeBoardAt(3, 3));
         QVERIFY(w.board.MinesPending);
         QCOMPARE(w.dialogs.choiceTexts.size(), 1);
-        QVERIFY2(w.dialogs.choiceTexts[0].contains(QStringLiteral("52.1 %")), qPrintable(w.dialogs.choiceTexts[0]));
+        QVERIFY2(w.dialogs.choiceTexts[0].contains(QStringLiteral("70.0 %")), qPrintable(w.dialogs.choiceTexts[0]));
 
         w.dialogs.choiceToMake = 0; // a board that may need a guess, but opens
         QVERIFY(w.game.MakeBoardAt(3, 3));
-        QCOMPARE(minesOn(w.board), 250);
+        QCOMPARE(minesOn(w.board), 336);
         QCOMPARE(w.board.CellValue(3, 3), 0);
     }
 
