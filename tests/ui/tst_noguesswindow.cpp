@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/WindowFixture.h"
 #include "ui/BoardWidget.h"
+#include "ui/QtDialogs.h"
 #include "ui/frmHighscore.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -159,6 +165,58 @@ private slots:
         QCOMPARE(minesOn(win.w.board), 10);
         QCOMPARE(win.w.board.CellValue(2, 2), 0);
         QVERIFY(win.w.board.CellSelected(2, 2) != 0);
+    }
+
+    void aTooDenseCustomFieldAsksAtTheFirstUncover()
+    {
+        Window win([](TestWorld& w) {
+            w.settings.SetNoGuess(-1);
+            w.settings.SetGameType(GameType::Custom);
+            w.settings.SetCustomWidth(29);
+            w.settings.SetCustomHeight(15);
+            w.settings.SetCustomMines(336);
+        });
+        win.w.dialogs.choiceToMake = 1; // other values
+        win.w.game.SetCustomFieldDialogFactory([] {
+            return std::make_unique<AnsweringDialog>(
+                QStringLiteral("OK"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("10"));
+        });
+        win.click(1, 3, 3);
+        QCOMPARE(win.w.dialogs.choiceTexts.size(), 1);
+        QVERIFY(win.w.dialogs.choiceTexts[0].contains(QStringLiteral("336 mines on 30 × 16 cells: 70.0 %")));
+        QCOMPARE(win.w.board.Width, 9);
+        QCOMPARE(win.w.board.Mines, 10);
+        QVERIFY(win.w.board.MinesPending); // the new game waits for its own first uncover
+        QVERIFY(!win.form.tmrCount().isActive());
+        QVERIFY(win.form.mnuGameType(3)->isChecked());
+        win.click(1, 3, 3);
+        QVERIFY(!win.w.board.MinesPending);
+        QCOMPARE(win.w.board.CellValue(3, 3), 0);
+        QVERIFY(win.form.tmrCount().isActive());
+    }
+
+    // The question as the player sees it: one button per choice, the first the default.
+    void theQuestionOffersEachChoiceAsAButton()
+    {
+        QtDialogs dialogs;
+        QStringList shown;
+        QString byDefault;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->buttons()[1]->click();
+        });
+        poll.start(5);
+        const QStringList choices { QStringLiteral("Play a board that may need a guess"),
+            QStringLiteral("Choose other values") };
+        QCOMPARE(dialogs.Choose(QStringLiteral("Too dense"), QStringLiteral("No guessing"), choices), 1);
+        QCOMPARE(shown, choices);
+        QCOMPARE(byDefault, choices[0]);
     }
 };
 
