@@ -475,7 +475,7 @@ void frmMain::mnuSound_Click()
 
 void frmMain::mnuNoGuess_Click()
 {
-    // Taken up by the next new game: the board in hand stays as it was made.
+    // Taken up by the next new game: the game in hand stays as it was begun.
     m_world.Settings.SetNoGuess(int16_t(~m_world.Settings.NoGuess()));
     m_mnuNoGuess->setChecked(m_world.Settings.NoGuess() != 0);
 }
@@ -586,6 +586,7 @@ bool frmMain::makeBoardAt(int32_t x, int32_t y)
         m_numTime->SetText(QStringLiteral("000"));
     }
     SelectGameType(m_world.Settings.GameType());
+    board.DrawAll(m_surface); // the cell held down shows raised again
     startedAfresh();
     return false;
 }

@@ -5,6 +5,7 @@
 #include "ui/frmHighscore.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
@@ -104,7 +105,8 @@ private slots:
         win.w.board.DrawAll(win.form.picBoardSurface());
         const QImage surface = win.form.picBoardSurface().Image().copy();
         QVERIFY(QTest::qWaitForWindowActive(&win.form));
-        QTest::keyClick(&win.form, Qt::Key_H);
+        board->setFocus();
+        QTest::keyClick(board, Qt::Key_H); // the H key on the board
         QVERIFY(board->hintShown());
         QVERIFY(win.w.game.HintUsed);
         const QPoint cell = board->hintCell();
@@ -116,6 +118,7 @@ private slots:
         QVERIFY2(sentence.contains(QStringLiteral(" is safe: ")) || sentence.contains(QStringLiteral(" is a mine: ")),
             qPrintable(sentence));
         QVERIFY(sentence.startsWith(QStringLiteral("column %1, row %2").arg(cell.x() + 1).arg(cell.y() + 1)));
+        QCOMPARE(QAccessible::queryAccessibleInterface(board)->text(QAccessible::Description), sentence);
         QCOMPARE(win.form.picBoardSurface().Image(), surface);
         const QImage shown = board->grab().toImage();
         const QRgb frame = shown.pixel(cell.x() * win.w.board.CellWidth + 1, cell.y() * win.w.board.CellHeight + 1);
