@@ -12,12 +12,15 @@ ProgramObjects::ProgramObjects()
     , HkeyCurrentUser(Registry::DefaultRootFolder())
     , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
         std::make_unique<clsHighscore>(HkeyCurrentUser) }
+    , NoGuessHighscores { std::make_unique<clsHighscore>(HkeyCurrentUser),
+        std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , Settings(Store)
     , OpenSave(Dialogs)
     , Board(Settings, Dialogs, Random)
     , Game(Board, Settings, { Highscores[0].get(), Highscores[1].get(), Highscores[2].get() }, Dialogs)
 {
     Board.SetGame(&Game);
+    Game.SetNoGuessHighscores({ NoGuessHighscores[0].get(), NoGuessHighscores[1].get(), NoGuessHighscores[2].get() });
     Game.SetCustomFieldDialogFactory(&frmCustom::Create);
 }
 
@@ -27,19 +30,25 @@ ProgramObjects::~ProgramObjects()
     Game.DrawBox = nullptr;
     for (auto& list : Highscores)
         list.reset();
+    for (auto& list : NoGuessHighscores)
+        list.reset();
 }
 
 void ProgramObjects::SaveHighscores()
 {
     for (auto& list : Highscores)
         if (list) list->SaveHighscore();
+    for (auto& list : NoGuessHighscores)
+        if (list) list->SaveHighscore();
 }
 
 void Main(ProgramObjects& program)
 {
-    program.MainForm = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings,
-        program.OpenSave, { program.Highscores[0].get(), program.Highscores[1].get(), program.Highscores[2].get() },
-        program.Dialogs });
+    program.MainForm
+        = std::make_unique<frmMain>(GameWorld { program.Game, program.Board, program.Settings, program.OpenSave,
+            { program.Highscores[0].get(), program.Highscores[1].get(), program.Highscores[2].get() }, program.Dialogs,
+            { program.NoGuessHighscores[0].get(), program.NoGuessHighscores[1].get(),
+                program.NoGuessHighscores[2].get() } });
     frmMain& form = *program.MainForm;
     program.Dialogs.SetOwner(&form);
     program.Settings.SetTarget(&form);
@@ -48,6 +57,8 @@ void Main(ProgramObjects& program)
     program.Highscores[size_t(GameType::Beginner)]->OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
     program.Highscores[size_t(GameType::Intermediate)]->OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);
     program.Highscores[size_t(GameType::Expert)]->OpenList(QStringLiteral("Brackenholt.Expert"), 10);
+    // The lists of games without guessing open when first needed (see OpenNoGuessList), so
+    // that a player who never turns the option on finds nothing new stored.
     program.Settings.RefreshValues();
     program.Game.NewGame();
     form.show();

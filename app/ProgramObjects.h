@@ -28,6 +28,7 @@ struct ProgramObjects {
     SettingsStore Store;
     Registry HkeyCurrentUser;
     std::array<std::unique_ptr<clsHighscore>, 3> Highscores;
+    std::array<std::unique_ptr<clsHighscore>, 3> NoGuessHighscores;
     clsSettings Settings;
     QtDialogs Dialogs;
     RandomSource Random;

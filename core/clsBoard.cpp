@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 clsBoard::clsBoard(clsSettings& settings, IDialogs& dialogs, RandomSource& random)
@@ -61,6 +62,7 @@ void clsBoard::AllocateBoard()
     const int64_t columns = std::max<int64_t>(0, int64_t(Width) + 1);
     const int64_t rows = std::max<int64_t>(0, int64_t(Height) + 1);
     m_cells.assign(size_t(columns * rows), Cell {});
+    MinesPending = false;
     ++m_generation;
 }
 
@@ -93,6 +95,14 @@ int32_t clsBoard::AddMines()
         At(x, y).Mine = kSet;
     }
     return 0;
+}
+
+void clsBoard::PlaceMines(const std::vector<uint8_t>& layout)
+{
+    for (size_t i = 0; i < m_cells.size() && i < layout.size(); ++i)
+        m_cells[i].Mine = layout[i] != 0 ? kSet : kClear;
+    MinesPending = false;
+    RefreshValues();
 }
 
 void clsBoard::RefreshValues()
@@ -260,6 +270,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     m_cells = std::move(game.Cells);
     m_settings.SetGameType(game.GameType);
     m_settings.RefreshValues();
-    if (m_game) m_game->Started = game.Started;
+    // A game saved before its first uncover holds no mines yet: its first uncover makes them.
+    MinesPending = game.Started != 0 && Mines > 0
+        && std::none_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.Mine != 0 || c.Selected != 0; });
+    if (m_game) m_game->Opened(game.Started, MinesPending);
     return true;
 }

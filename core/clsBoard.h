@@ -47,6 +47,8 @@ public:
     int32_t CellHeight = 16;
     int32_t SelectedCellX = -1;
     int32_t SelectedCellY = -1;
+    // No mines are placed yet: the first uncover makes the board (no guessing).
+    bool MinesPending = false;
 
     // Guarded access: a cell off the board reads 0 and ignores writes.
     int16_t CellSelected(int32_t x, int32_t y) const;
@@ -61,6 +63,9 @@ public:
     // Places Mines mines at random; -1 when refused (too many mines), 0 when placed.
     int32_t AddMines();
     void RefreshValues();
+    // Places the mines of a made board, one byte per cell row by row (1 for a mine), and counts them.
+    void PlaceMines(const std::vector<uint8_t>& layout);
+    RandomSource& Random() { return m_random; }
     int32_t CellsNotSelected() const;
     int32_t CountFlags() const;
 

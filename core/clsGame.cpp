@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/clsGame.h"
 
+#include "core/BoardMaker.h"
 #include "core/GameHost.h"
 #include "core/clsBoard.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,15 @@
 #include "store/clsSettings.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+// How long the player may wait at the first uncover for a board that logic alone clears.
+constexpr std::chrono::milliseconds kMakingTime { 200 };
+
+} // namespace
 
 clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
     : m_board(board)
@@ -64,7 +74,15 @@ void clsGame::NewGame()
 
     m_board.AllocateBoard();
     IGameHost* host = Host();
-    if (m_board.AddMines() != 0) {
+    NoGuessGame = m_settings.NoGuess() != 0;
+    HintUsed = false;
+    m_modeUnknown = false;
+    // Without guessing, the mines wait for the first uncover; a count the board cannot hold
+    // is refused just as it is otherwise.
+    const bool wait = NoGuessGame && int64_t(m_board.Mines) < int64_t(m_board.Cells().size());
+    if (wait)
+        m_board.MinesPending = true;
+    else if (m_board.AddMines() != 0) {
         // No game runs on a board without mines: a click there would count a win never played.
         Started = kClear;
         if (host) host->SetTimerInterval(0);
@@ -128,6 +146,58 @@ void clsGame::EndGame()
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }
 
+void clsGame::Opened(int16_t started, bool waiting)
+{
+    Started = started;
+    HintUsed = false;
+    // A saved game does not say whether it was begun without guessing, unless it still waits
+    // for its mines. With the option off it is a game as ever; with it on, its time could
+    // belong to either kind of list, so it enters neither.
+    NoGuessGame = waiting;
+    m_modeUnknown = m_settings.NoGuess() != 0 && !waiting;
+}
+
+bool clsGame::MakeBoardAt(int32_t x, int32_t y)
+{
+    if (!m_board.MinesPending) return true;
+    const BoardMaker::Request request { m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y };
+    BoardMaker maker(m_board.Random());
+    std::optional<BoardMaker::Layout> layout = maker.make(request, kMakingTime);
+    if (!layout) {
+        const int64_t cells = int64_t(m_board.Width + 1) * int64_t(m_board.Height + 1);
+        const QString density = QLocale().toString(100.0 * double(m_board.Mines) / double(cells), 'f', 1);
+        const QString text = QCoreApplication::translate("clsGame",
+            "No board that logic alone can clear was found for %1 mines on %2 × %3 cells: %4 % of the cells are "
+            "mines, too dense for a board without guessing.")
+                                 .arg(m_board.Mines)
+                                 .arg(m_board.Width + 1)
+                                 .arg(m_board.Height + 1)
+                                 .arg(density);
+        const QStringList choices { QCoreApplication::translate("clsGame", "Play a board that may need a guess"),
+            QCoreApplication::translate("clsGame", "Choose other values") };
+        const int32_t choice = m_dialogs.Choose(text, QCoreApplication::translate("clsGame", "No guessing"), choices);
+        if (choice == 1) {
+            if (ChooseCustom() == 0) {
+                m_settings.SetGameType(GameType::Custom);
+                NewGame();
+                if (IGameHost* host = Host()) host->SetTimerInterval(0);
+            }
+            return false;
+        }
+        if (choice != 0) return false;
+        // The first cell still opens; only the rest may need a guess.
+        layout = maker.makeOpening(request);
+        if (!layout) {
+            m_board.MinesPending = false;
+            m_board.AddMines();
+            m_board.RefreshValues();
+            return true;
+        }
+    }
+    m_board.PlaceMines(*layout);
+    return true;
+}
+
 void clsGame::HasWon()
 {
     if (Started == 0) return;
@@ -148,16 +218,19 @@ void clsGame::HasWon()
         return time == 0 ? 1 : time;
     };
     const int32_t gameType = m_settings.GameType();
-    if (HasBestTimes(gameType) && m_highscores[size_t(gameType)]) {
-        clsHighscore& list = *m_highscores[size_t(gameType)];
+    // A game without guessing has lists of its own; a hint forfeits the best time.
+    const HighscoreLists& lists = NoGuessGame ? m_noGuessHighscores : m_highscores;
+    if (NoGuessGame && HasBestTimes(gameType) && lists[size_t(gameType)])
+        lists[size_t(gameType)]->OpenNoGuessList(gameType);
+    if (!HintUsed && !m_modeUnknown && HasBestTimes(gameType) && lists[size_t(gameType)]) {
+        clsHighscore& list = *lists[size_t(gameType)];
         if (list.IsHighscore(points()) >= 0) {
             const QString name
                 = m_dialogs.InputBox(QCoreApplication::translate("clsGame",
                                          "Congratulations! You've got a highscore! \r\nPlease state your name."),
                     QStringLiteral("pBrackenholt"));
             const int32_t again = m_settings.GameType();
-            if (HasBestTimes(again) && m_highscores[size_t(again)])
-                m_highscores[size_t(again)]->NewEntry(name, points());
+            if (HasBestTimes(again) && lists[size_t(again)]) lists[size_t(again)]->NewEntry(name, points());
         }
     }
     m_settings.SetGamesWon(clsSettings::Counted(m_settings.GamesWon(), 1));

@@ -22,6 +22,10 @@ public:
 
     // kSet (-1) while a game runs, kClear (0) otherwise.
     int16_t Started = 0;
+    // The game in hand was begun with no guessing on: its best time goes to those lists.
+    bool NoGuessGame = false;
+    // A hint was given in the game in hand: a win earns no best time.
+    bool HintUsed = false;
     // The board surface; its owner is the main window.
     PictureSurface* DrawBox = nullptr;
 
@@ -32,7 +36,15 @@ public:
     // 0 when the player confirmed the Custom field and the numbers were stored; 1 otherwise.
     int32_t ChooseCustom();
 
+    // The best-time lists of games without guessing, by game type.
+    void SetNoGuessHighscores(HighscoreLists lists) { m_noGuessHighscores = lists; }
+
     void NewGame();
+    // A game was opened from a file, running or not; waiting when its mines are still to be made.
+    void Opened(int16_t started, bool waiting);
+    // Makes the mines at the first uncover of (x, y), so that the cell opens; false when the
+    // player chose other values instead and the uncover must not go on.
+    bool MakeBoardAt(int32_t x, int32_t y);
     static int32_t NumberColor(int32_t number);
     void EndGame();
     // Performs the win, not a question: once a running game has no safe cell covered, ends it won.
@@ -45,6 +57,9 @@ private:
     clsBoard& m_board;
     clsSettings& m_settings;
     HighscoreLists m_highscores;
+    HighscoreLists m_noGuessHighscores {};
     IDialogs& m_dialogs;
     CustomFieldDialogFactory m_customDialogs;
+    // The file did not say how the game in hand was begun: it enters no list.
+    bool m_modeUnknown = false;
 };

@@ -12,3 +12,15 @@ constexpr bool IsGameType(int32_t number) { return number >= 0 && number <= int3
 
 // Whether a stored game type keeps a best-time list: Beginner, Intermediate and Expert do.
 constexpr bool HasBestTimes(int32_t number) { return number >= 0 && number <= int32_t(GameType::Expert); }
+
+// The best-time list of a game type played without guessing, beside the type's own list
+// "Brackenholt.<Type>"; nullptr for a type without best times.
+constexpr const char* NoGuessListName(int32_t number)
+{
+    switch (number) {
+        case 0: return "Brackenholt.Beginner.NoGuess";
+        case 1: return "Brackenholt.Intermediate.NoGuess";
+        case 2: return "Brackenholt.Expert.NoGuess";
+        default: return nullptr;
+    }
+}

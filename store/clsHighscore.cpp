@@ -2,6 +2,7 @@
 #include "store/clsHighscore.h"
 
 #include "platform/Registry.h"
+#include "store/GameType.h"
 
 clsHighscore::clsHighscore(Registry& registry)
     : m_registry(registry)
@@ -21,6 +22,12 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
     const QString data = QStringLiteral("Data");
     m_list = HighscoreList::Decode(m_registry.queryValue(key, count), m_registry.queryValue(key, data), numberOfItems);
     m_keepStored = m_registry.isUnreadable(key, count) || m_registry.isUnreadable(key, data);
+}
+
+void clsHighscore::OpenNoGuessList(int32_t gameType)
+{
+    if (!m_program.isEmpty() || NoGuessListName(gameType) == nullptr) return;
+    OpenList(QLatin1String(NoGuessListName(gameType)), 10);
 }
 
 void clsHighscore::CloseList()

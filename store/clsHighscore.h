@@ -21,6 +21,9 @@ public:
 
     void OpenList(const QString& program, int16_t numberOfItems);
     void CloseList();
+    // Opens the no-guessing list of a game type unless a list is open already. Opened only
+    // when needed: an open list writes itself when released.
+    void OpenNoGuessList(int32_t gameType);
     void SaveHighscore();
 
     // The place the points would take, or -1.

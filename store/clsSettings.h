@@ -38,6 +38,9 @@ public:
     void SetCustomMines(int32_t value);
     int16_t Sound() const;
     void SetSound(int16_t value);
+    // No guessing: boards made at the first uncover, cleared by logic alone. Stored as Sound is.
+    int16_t NoGuess() const;
+    void SetNoGuess(int16_t value);
 
     int32_t LightCell() const;
     void SetLightCell(int32_t value);

@@ -30,6 +30,69 @@
     </message>
 </context>
 <context>
+    <name>Hint</name>
+    <message>
+        <source>column %1, row %2</source>
+        <translation>Spalte %1, Zeile %2</translation>
+    </message>
+    <message>
+        <source>the %1 at %2 has no more covered cells around it than mines left to find</source>
+        <translation>die %1 in %2 hat nicht mehr verdeckte Felder um sich als Minen, die noch zu finden sind</translation>
+    </message>
+    <message>
+        <source>the empty cell at %1 touches no mine</source>
+        <translation>das leere Feld in %1 berührt keine Mine</translation>
+    </message>
+    <message>
+        <source>the %1 at %2 already touches all its mines</source>
+        <translation>die %1 in %2 berührt schon alle ihre Minen</translation>
+    </message>
+    <message>
+        <source>the 1 at %1 already touches its flagged mine</source>
+        <translation>die 1 in %1 berührt schon ihre markierte Mine</translation>
+    </message>
+    <message>
+        <source>the %1 at %2 already touches its %1 flagged mines</source>
+        <translation>die %1 in %2 berührt schon ihre %1 markierten Minen</translation>
+    </message>
+    <message>
+        <source>the numbers at %1 and at %2 prove it</source>
+        <translation>die Zahlen in %1 und in %2 beweisen es</translation>
+    </message>
+    <message>
+        <source>the count of mines left proves it</source>
+        <translation>die Zahl der übrigen Minen beweist es</translation>
+    </message>
+    <message>
+        <source>the numbers at %1 and the count of mines left prove it</source>
+        <translation>die Zahlen in %1 und die Zahl der übrigen Minen beweisen es</translation>
+    </message>
+    <message>
+        <source>the numbers at %1 prove it</source>
+        <translation>die Zahlen in %1 beweisen es</translation>
+    </message>
+    <message>
+        <source>Any cell opens: the board is made around the first cell uncovered.</source>
+        <translation>Jedes Feld öffnet sich: Das Spielfeld entsteht um das erste aufgedeckte Feld.</translation>
+    </message>
+    <message>
+        <source>A guess is needed: no covered cell can be proved safe or a mine.</source>
+        <translation>Hier muss geraten werden: Kein verdecktes Feld ist als sicher oder als Mine beweisbar.</translation>
+    </message>
+    <message>
+        <source>The flag at %1 is wrong, the cell is safe: %2</source>
+        <translation>Die Markierung in %1 ist falsch, das Feld ist sicher: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a mine: %2</source>
+        <translation>%1 ist eine Mine: %2</translation>
+    </message>
+    <message>
+        <source>%1 is safe: %2</source>
+        <translation>%1 ist sicher: %2</translation>
+    </message>
+</context>
+<context>
     <name>ProgramObjects</name>
     <message>
         <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
@@ -116,6 +179,22 @@
 Please state your name.</source>
         <translation>Herzlichen Glückwunsch! Das ist eine neue Bestzeit! <byte value="xd"/>
 Bitte geben Sie Ihren Namen ein.</translation>
+    </message>
+    <message>
+        <source>No board that logic alone can clear was found for %1 mines on %2 × %3 cells: %4 % of the cells are mines, too dense for a board without guessing.</source>
+        <translation>Für %1 Minen auf %2 × %3 Feldern wurde kein Spielfeld gefunden, das sich allein durch Logik lösen lässt: %4 % der Felder sind Minen, zu dicht für ein Spielfeld ohne Raten.</translation>
+    </message>
+    <message>
+        <source>Play a board that may need a guess</source>
+        <translation>Ein Spielfeld spielen, das Raten erfordern kann</translation>
+    </message>
+    <message>
+        <source>Choose other values</source>
+        <translation>Andere Werte wählen</translation>
+    </message>
+    <message>
+        <source>No guessing</source>
+        <translation>Ohne Raten</translation>
     </message>
 </context>
 <context>
@@ -211,6 +290,10 @@ Bitte geben Sie Ihren Namen ein.</translation>
         <source>second(s)</source>
         <extracomment>The unit after a best time, as in &quot;007 second(s)&quot;.</extracomment>
         <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Best Players: No guessing</source>
+        <translation>Bestenliste: Ohne Raten</translation>
     </message>
 </context>
 <context>
@@ -350,6 +433,14 @@ Bitte geben Sie Ihren Namen ein.</translation>
     <message>
         <source>Game won</source>
         <translation>Spiel gewonnen</translation>
+    </message>
+    <message>
+        <source>No guessing</source>
+        <translation>Ohne Raten</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Tipp</translation>
     </message>
 </context>
 </TS>

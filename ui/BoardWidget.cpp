@@ -75,6 +75,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
     for (const QRect& area : event->region())
         painter.drawImage(area, image, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
     // The cursor over the picture, clipped to the areas painted: any of them may lie under it.
+    if (m_hintShown) paintHint(painter);
     if (m_cursorShown) paintCursor(painter);
 }
 
@@ -122,6 +123,7 @@ void BoardWidget::followDevicePixelRatio()
 
 void BoardWidget::mousePressEvent(QMouseEvent* event)
 {
+    clearHint();
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseDown(code, event->position().x(), event->position().y());
     boardRedrawn();
@@ -145,6 +147,7 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
 void BoardWidget::hideCursor()
 {
     m_heldKey = 0;
+    clearHint();
     if (!m_cursorShown) return;
     m_cursorShown = false;
     update(cellRect(m_cursor));
@@ -213,6 +216,7 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     // Until the cursor shows, these keys have no cell to act on: a Space or Enter that just
     // pressed the face button must not go on to uncover a cell.
     if (!m_cursorShown || event->isAutoRepeat()) return;
+    clearHint();
     const QPointF centre = cursorCentre();
     if (isPressKey(key)) {
         if (m_heldKey != 0) return;

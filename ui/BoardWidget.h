@@ -9,6 +9,7 @@
 
 class PictureSurface;
 class clsBoard;
+struct Hint;
 
 // picBoard: shows the board's persistent picture and reports the mouse over it with the
 // old button codes (1 left, 2 right, 4 middle; a move carries the sum of the buttons held).
@@ -33,6 +34,15 @@ public:
     // A new game or an opened one: the cursor hides until the next arrow key, and a key held
     // down for the old game is forgotten rather than released onto the new one.
     void hideCursor();
+
+    // Marks the hint's cell and the numbers that prove it over the picture, and tells a screen
+    // reader its sentence; a hint without a cell only says its sentence.
+    void showHint(const Hint& hint);
+    // Takes the hint's marks away; any press on the board does.
+    void clearHint();
+    bool hintShown() const { return m_hintShown; }
+    QPoint hintCell() const { return m_hintCell; }
+    const std::vector<QPoint>& hintReasons() const { return m_hintReasons; }
 
     // What a player sees in a cell, as a screen reader says it; hidden mines stay hidden.
     QString cellName(int column, int row) const;
@@ -72,6 +82,10 @@ private:
     QPointF cursorCentre() const;
     void announceFocus() const;
     void paintCursor(QPainter& painter) const;
+    void paintHint(QPainter& painter) const;
+    // One sentence for a screen reader: the board's description changes to it.
+    void announceHint(const QString& sentence);
+    void updateHintArea();
     // A cell's area on the widget, its outline included.
     QRect cellRect(QPoint cell) const;
     int cellLook(int column, int row) const;
@@ -86,4 +100,8 @@ private:
     int m_heardColumns = 0;
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
+    bool m_hintShown = false;
+    bool m_hintIsMine = false;
+    QPoint m_hintCell { -1, -1 };
+    std::vector<QPoint> m_hintReasons;
 };

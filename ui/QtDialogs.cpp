@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include <canberra.h>
 
@@ -54,6 +57,19 @@ void QtDialogs::MessageBox(const QString& text, const QString& title, Icon icon)
     QMessageBox box(shown, title, lines, QMessageBox::Ok, m_owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+int32_t QtDialogs::Choose(const QString& text, const QString& title, const QStringList& choices)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_owner);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return taken == buttons.end() ? -1 : int32_t(taken - buttons.begin());
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title)

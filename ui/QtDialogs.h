@@ -20,6 +20,7 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     void MessageBox(const QString& text, const QString& title, Icon icon) override;
+    int32_t Choose(const QString& text, const QString& title, const QStringList& choices) override;
     QString InputBox(const QString& prompt, const QString& title) override;
     void MakeBeep(Beep kind) override;
     QString OpenFileName(const QString& caption, const QString& typeName, const QString& pattern) override;

@@ -56,11 +56,29 @@ frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
     connect(m_cmdReset, &QPushButton::clicked, this, &frmHighscore::resetScores);
 }
 
+void frmHighscore::SetNoGuessLists(std::array<clsHighscore*, 3> lists, std::function<bool()> noGuess)
+{
+    m_noGuessLists = lists;
+    m_noGuess = std::move(noGuess);
+}
+
+const std::array<clsHighscore*, 3>& frmHighscore::shownLists()
+{
+    const bool noGuess = m_noGuess && m_noGuess();
+    const QString title = noGuess ? tr("Best Players: No guessing") : tr("Best Players");
+    if (windowTitle() != title) setWindowTitle(title);
+    if (!noGuess) return m_lists;
+    for (size_t i = 0; i < m_noGuessLists.size(); ++i)
+        if (m_noGuessLists[i]) m_noGuessLists[i]->OpenNoGuessList(int32_t(i));
+    return m_noGuessLists;
+}
+
 void frmHighscore::RefreshScores()
 {
     const int tab = m_scoreTab->currentIndex();
-    if (tab < 0 || tab >= int(m_lists.size())) return;
-    clsHighscore* list = m_lists[size_t(tab)];
+    const auto& lists = shownLists();
+    if (tab < 0 || tab >= int(lists.size())) return;
+    clsHighscore* list = lists[size_t(tab)];
     // A screen reader names the list after the game type it shows.
     m_lstData->setAccessibleName(m_scoreTab->tabText(tab));
     m_lstData->clear();
@@ -100,7 +118,7 @@ bool frmHighscore::eventFilter(QObject* watched, QEvent* event)
 void frmHighscore::resetScores()
 {
     try {
-        for (clsHighscore* list : m_lists)
+        for (clsHighscore* list : shownLists())
             if (list) list->ClearList();
     } catch (const HighscoreError&) {
         // A list that cannot be cleared (never opened) stops the reset there; an error

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -17,6 +18,9 @@ class frmHighscore : public QDialog {
 public:
     explicit frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent = nullptr);
 
+    // The lists of games without guessing, shown instead while noGuess says the option is on.
+    void SetNoGuessLists(std::array<clsHighscore*, 3> lists, std::function<bool()> noGuess);
+
     // Fills the list box from the list of the selected tab; an error of the list ends it quietly.
     void RefreshScores();
 
@@ -26,8 +30,12 @@ protected:
 
 private:
     void resetScores();
+    // The lists of the mode that is on; the title says which.
+    const std::array<clsHighscore*, 3>& shownLists();
 
     std::array<clsHighscore*, 3> m_lists;
+    std::array<clsHighscore*, 3> m_noGuessLists {};
+    std::function<bool()> m_noGuess;
     QTabBar* m_scoreTab;
     QListWidget* m_lstData;
     QPushButton* m_cmdReset;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmMain.h"
 
+#include "core/Hint.h"
 #include "core/clsBoard.h"
 #include "core/clsGame.h"
 #include "platform/Dialogs.h"
@@ -91,6 +92,7 @@ frmMain::frmMain(GameWorld world, QWidget* parent)
     m_tmrCount.setTimerType(Qt::PreciseTimer);
     connect(&m_tmrCount, &QTimer::timeout, this, &frmMain::tmrCount_Timer);
     m_highscore = new frmHighscore(m_world.Highscores, this);
+    m_highscore->SetNoGuessLists(m_world.NoGuessHighscores, [this] { return m_world.Settings.NoGuess() != 0; });
     // The board takes the keys from the start: a Space meant for it must not press the face button.
     m_picBoard->setFocus();
     describeFace();
@@ -148,9 +150,13 @@ void frmMain::buildMenus()
     mnuOptions->addSeparator();
     m_mnuSound = item(mnuOptions, tr("Sound"), Qt::Key_F6, &frmMain::mnuSound_Click);
     m_mnuSound->setCheckable(true);
+    mnuOptions->addSeparator();
+    m_mnuNoGuess = item(mnuOptions, tr("No guessing"), Qt::Key_F7, &frmMain::mnuNoGuess_Click);
+    m_mnuNoGuess->setCheckable(true);
 
     QMenu* mnuHelp = menuBar()->addMenu(tr("&Help"));
     item(mnuHelp, tr("About"), Qt::Key_F1, &frmMain::mnuAbout_Click);
+    m_mnuHint = item(mnuHelp, tr("Hint"), Qt::Key_H, &frmMain::mnuHint_Click);
 }
 
 void frmMain::buildControls()
@@ -299,6 +305,7 @@ void frmMain::RefreshValues()
     m_surface.SetHeight(board.SurfaceHeight());
     m_surface.SetFontSize(settings.DrawnCellSize() * 3 + 10);
     m_mnuSound->setChecked(settings.Sound() != 0);
+    m_mnuNoGuess->setChecked(settings.NoGuess() != 0);
 }
 
 void frmMain::selectInArray(const std::vector<QAction*>& items, int32_t index)
@@ -468,6 +475,22 @@ void frmMain::mnuSound_Click()
     m_mnuSound->setChecked(m_world.Settings.Sound() != 0);
 }
 
+void frmMain::mnuNoGuess_Click()
+{
+    // Taken up by the next new game: the game in hand stays as it was begun.
+    m_world.Settings.SetNoGuess(int16_t(~m_world.Settings.NoGuess()));
+    m_mnuNoGuess->setChecked(m_world.Settings.NoGuess() != 0);
+}
+
+void frmMain::mnuHint_Click()
+{
+    m_picBoard->setFocus();
+    if (m_world.Game.Started == 0) return;
+    const Hint hint = Hint::Find(m_world.Board);
+    if (hint.marksCell()) m_world.Game.HintUsed = true;
+    m_picBoard->showHint(hint);
+}
+
 void frmMain::mnuAbout_Click()
 {
     m_world.Dialogs.MessageBox(
@@ -502,7 +525,8 @@ void frmMain::picBoard_MouseMove(int16_t button, double x, double y)
     const int16_t cx = toInt16(cellUnder(x, board.CellWidth));
     const int16_t cy = toInt16(cellUnder(y, board.CellHeight));
     if (button == 1 || button == 2) {
-        if (m_chordArmed != 0 && MinesUncovered(cx, cy) != 0) {
+        // Before the board is made there is nothing a chord could open.
+        if (m_chordArmed != 0 && !board.MinesPending && MinesUncovered(cx, cy) != 0) {
             board.ClickCells(cx - 1, cy - 1, 2, 2);
             board.DrawAll(m_surface);
             return;
@@ -535,6 +559,10 @@ void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
         const int32_t cx = cellUnder(x, board.CellWidth);
         const int32_t cy = cellUnder(y, board.CellHeight);
         if (button == 1) {
+            if (!makeBoardAt(cx, cy)) {
+                m_chordArmed = 0;
+                return;
+            }
             board.ClickCell(cx, cy);
             board.DrawAll(m_surface);
             m_world.Game.HasWon();
@@ -547,13 +575,31 @@ void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
     if (button == 1 || button == 2) m_chordArmed = 0;
 }
 
+bool frmMain::makeBoardAt(int32_t x, int32_t y)
+{
+    clsBoard& board = m_world.Board;
+    // Only an uncover makes the board: a release off the board or on a flag leaves it waiting.
+    if (!board.MinesPending || board.IsCell(x, y) == 0 || board.CellFlag(x, y) != 0) return true;
+    if (m_world.Game.MakeBoardAt(x, y)) return true;
+    // The player chose other values (a new game) or closed the question: the clock waits.
+    if (m_world.Game.Started != 0 && board.MinesPending) {
+        SetTimerInterval(0);
+        m_seconds = 0;
+        m_numTime->SetText(QStringLiteral("000"));
+    }
+    SelectGameType(m_world.Settings.GameType());
+    board.DrawAll(m_surface); // the cell held down shows raised again
+    startedAfresh();
+    return false;
+}
+
 void frmMain::picBoard_ChordKey(double x, double y)
 {
     // The chord's own mouse steps: a left press, a move within the cell, which opens the
     // block, and the left release with its win test. Only where every mine of the block is
     // flagged: a failed chord by mouse would go on to uncover the cell, a key must not.
     clsBoard& board = m_world.Board;
-    if (m_world.Game.Started == 0) return;
+    if (m_world.Game.Started == 0 || board.MinesPending) return;
     if (MinesUncovered(toInt16(cellUnder(x, board.CellWidth)), toInt16(cellUnder(y, board.CellHeight))) == 0) return;
     picBoard_MouseDown(1, x, y);
     picBoard_MouseMove(1, x, y);

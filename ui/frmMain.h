@@ -34,6 +34,8 @@ struct GameWorld {
     clsOpenSave& OpenSave;
     std::array<clsHighscore*, 3> Highscores;
     IDialogs& Dialogs;
+    // The lists of games without guessing; the dialog shows them while the option is on.
+    std::array<clsHighscore*, 3> NoGuessHighscores {};
 };
 
 // The main window: menus, the two counters, the face button, the clock and the board.
@@ -90,6 +92,8 @@ public:
     void mnuSize_Click(int index);
     void mnuFont_Click(int index);
     void mnuSound_Click();
+    void mnuNoGuess_Click();
+    void mnuHint_Click();
     void mnuAbout_Click();
     void cmdGame_Click();
 
@@ -104,6 +108,8 @@ public:
     QAction* mnuSize(int index) const { return m_mnuSize[size_t(index)]; }
     QAction* mnuFont(int index) const { return m_mnuFont[size_t(index)]; }
     QAction* mnuSound() const { return m_mnuSound; }
+    QAction* mnuNoGuess() const { return m_mnuNoGuess; }
+    QAction* mnuHint() const { return m_mnuHint; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,6 +126,8 @@ private:
     void startedAfresh();
     // The face button's description says the state of the game to a screen reader.
     void describeFace();
+    // Makes a waiting board at the first uncover of (x, y); false when the uncover must stop there.
+    bool makeBoardAt(int32_t x, int32_t y);
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -148,4 +156,6 @@ private:
 
     std::vector<QAction*> m_mnuGameType, m_mnuSize, m_mnuFont;
     QAction* m_mnuSound = nullptr;
+    QAction* m_mnuNoGuess = nullptr;
+    QAction* m_mnuHint = nullptr;
 };

@@ -530,6 +530,33 @@ def sigterm_custom(s):
     check(game_type == "0", f"the unanswered Custom dialog left GameType={game_type}, not Beginner's 0")
 
 
+def no_guessing(s):
+    s.start_game()
+    board = s.board(10, 10, 16)
+    board.wait_looks([["covered"] * 10 for _ in range(10)], "a new, covered Beginner board")
+    # F7 turns the option on; the next new game waits for its first uncover to make its board.
+    s.key("F7", window=s.main)
+    s.key("F2", window=s.main)
+    board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game without guessing")
+    s.click(1, at=board.centre(7, 2))
+    shot = s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty", "the first cell opened as an empty cell")
+    check(board.face(shot) == "smile", f"after the first uncover the face is {board.face(shot)}")
+    check(board.look(shot, 8, 3) != "covered", "the first uncover opened no region around it")
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
+    # The hint draws over the board only; the game goes on.
+    s.key("h", window=s.main)
+    check(board.face(s.screenshot()) == "smile", "the hint changed the face")
+
+    s.exit_game()
+    settings = read_settings(s.config)
+    check(settings["Global"].get("NoGuess") == "True", f"NoGuess={settings['Global'].get('NoGuess')}, not True")
+    check(stat(settings, "GamesPlayed") == 2, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 2")
+    lists = os.path.join(s.config, "Brackenholt", "registry", "HKEY_CURRENT_USER", "Highscore")
+    stored = sorted(os.listdir(lists)) if os.path.isdir(lists) else []
+    check(not any(name.endswith(".NoGuess") for name in stored),
+          f"a no-guessing list was stored without a win: {stored}")
+
+
 # ---------------------------------------------------------------- languages
 
 # The statistics a language journey starts with; the start adds a game played and unfinished,
@@ -543,7 +570,8 @@ LANGUAGES = {
                   "Game/Expert", "Game/Custom ...", "Game/Best times", "Game/Statistics", "Game/Exit",
                   "Options", "Options/Cell size", "Options/Cell size/Normal", "Options/Cell size/Large",
                   "Options/Cell size/Extra large", "Options/Clock font", "Options/Clock font/Red",
-                  "Options/Clock font/Green", "Options/Sound", "Help", "Help/About"],
+                  "Options/Clock font/Green", "Options/Sound", "Options/No guessing", "Help", "Help/About",
+                  "Help/Hint"],
         "statistics title": "Statistics",
         "statistics": ["Statistics :", RULE, "Games won : \t\t1", "Games lost : \t\t1",
                        "Games unfinished : \t\t2", "Games played: \t\t4", RULE, "Win/Played: \t\t0.25", RULE,
@@ -557,7 +585,7 @@ LANGUAGES = {
                   "Spiel/Statistik", "Spiel/Beenden", "Optionen", "Optionen/Kästchengröße",
                   "Optionen/Kästchengröße/Normal", "Optionen/Kästchengröße/Groß", "Optionen/Kästchengröße/Sehr groß",
                   "Optionen/Uhrziffern", "Optionen/Uhrziffern/Rot", "Optionen/Uhrziffern/Grün", "Optionen/Ton",
-                  "Hilfe", "Hilfe/Über"],
+                  "Optionen/Ohne Raten", "Hilfe", "Hilfe/Über", "Hilfe/Tipp"],
         "statistics title": "Statistik",
         # German numbers: the decimal comma of the player's locale.
         "statistics": ["Statistik:", RULE, "Gewonnene Spiele: \t\t1", "Verlorene Spiele: \t\t1",
@@ -627,7 +655,7 @@ language_german.tools_missing = language_c.tools_missing = screen_reader_missing
 
 
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
-                                    sigterm, sigterm_custom, language_german, language_c)}
+                                    sigterm, sigterm_custom, language_german, language_c, no_guessing)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))

@@ -21,12 +21,20 @@ public:
     std::vector<Beep> beeps;
     QStringList fileCaptions;
 
+    QStringList choiceTexts;
+    int32_t choiceToMake = 0; // the answer to every choice box
+
     QString nameToType; // the answer to the next input box
     QString fileToChoose; // the answer to the next file dialog
 
     void MessageBox(const QString& text, const QString& title, Icon icon) override
     {
         messages.push_back({ text, title, icon });
+    }
+    int32_t Choose(const QString& text, const QString&, const QStringList&) override
+    {
+        choiceTexts << text;
+        return choiceToMake;
     }
     QString InputBox(const QString& prompt, const QString& title) override
     {

@@ -26,6 +26,8 @@ struct TestWorld {
     FakeDialogs dialogs;
     RandomSource random;
     clsHighscore beginner { registry }, intermediate { registry }, expert { registry };
+    // The lists of games without guessing, opened when the game first needs them.
+    clsHighscore beginnerNoGuess { registry }, intermediateNoGuess { registry }, expertNoGuess { registry };
     clsBoard board { settings, dialogs, random };
     clsGame game { board, settings, { &beginner, &intermediate, &expert }, dialogs };
     FakeHost host;
@@ -35,6 +37,7 @@ struct TestWorld {
     {
         random.pinSeed(1234);
         board.SetGame(&game);
+        game.SetNoGuessHighscores({ &beginnerNoGuess, &intermediateNoGuess, &expertNoGuess });
         game.DrawBox = &surface;
         beginner.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
         intermediate.OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);

@@ -33,8 +33,8 @@ private:
 struct Window {
     TestWorld w;
     clsOpenSave openSave { w.dialogs };
-    frmMain form { GameWorld {
-        w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert }, w.dialogs } };
+    frmMain form { GameWorld { w.game, w.board, w.settings, openSave, { &w.beginner, &w.intermediate, &w.expert },
+        w.dialogs, { &w.beginnerNoGuess, &w.intermediateNoGuess, &w.expertNoGuess } } };
 
     // prepare runs on the world before the settings are applied and the first game starts.
     explicit Window(const std::function<void(TestWorld&)>& prepare = {})

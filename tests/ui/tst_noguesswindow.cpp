@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/WindowFixture.h"
+#include "ui/BoardWidget.h"
+#include "ui/QtDialogs.h"
+#include "ui/frmHighscore.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QList<QAction*> menuItems(frmMain& form, int menu) { return form.menuBar()->actions()[menu]->menu()->actions(); }
+
+int minesOn(const clsBoard& board)
+{
+    return int(std::count_if(board.Cells().begin(), board.Cells().end(), [](const Cell& c) { return c.Mine != 0; }));
+}
+
+} // namespace
+
+class TestNoGuessWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void theOptionFollowsSoundAndF7TogglesIt()
+    {
+        Window win;
+        const QList<QAction*> options = menuItems(win.form, 1);
+        QCOMPARE(options.size(), 6);
+        QCOMPARE(options[3], win.form.mnuSound());
+        QVERIFY(options[4]->isSeparator());
+        QAction* noGuess = options[5];
+        QCOMPARE(noGuess, win.form.mnuNoGuess());
+        QCOMPARE(noGuess->text(), QStringLiteral("No guessing"));
+        QCOMPARE(noGuess->shortcut(), QKeySequence(Qt::Key_F7));
+        QVERIFY(noGuess->isCheckable());
+        QVERIFY(!noGuess->isChecked());
+        QVERIFY(!win.w.store.read(QStringLiteral("Global"), QStringLiteral("NoGuess")).has_value());
+
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
+        QTest::keyClick(&win.form, Qt::Key_F7);
+        QVERIFY(noGuess->isChecked());
+        QCOMPARE(win.w.store.read(QStringLiteral("Global"), QStringLiteral("NoGuess")), QStringLiteral("True"));
+        QTest::keyClick(&win.form, Qt::Key_F7);
+        QVERIFY(!noGuess->isChecked());
+        QCOMPARE(win.w.store.read(QStringLiteral("Global"), QStringLiteral("NoGuess")), QStringLiteral("False"));
+
+        const QList<QAction*> help = menuItems(win.form, 2);
+        QCOMPARE(help.size(), 2);
+        QCOMPARE(help[1], win.form.mnuHint());
+        QCOMPARE(help[1]->text(), QStringLiteral("Hint"));
+        QCOMPARE(help[1]->shortcut(), QKeySequence(Qt::Key_H));
+    }
+
+    void theStoredOptionIsCheckedAtStart()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        QVERIFY(win.form.mnuNoGuess()->isChecked());
+        QVERIFY(win.w.board.MinesPending);
+        QCOMPARE(minesOn(win.w.board), 0);
+    }
+
+    void theFirstLeftReleaseMakesTheBoardAndOpensIt()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        BoardWidget* board = win.form.picBoard();
+        // A flag first: the board still waits, and a right release makes nothing.
+        QTest::mouseClick(board, Qt::RightButton, {}, QPoint(int(win.at(0)), int(win.at(0))));
+        QVERIFY(win.w.board.MinesPending);
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(6)), int(win.at(3))));
+        QVERIFY(!win.w.board.MinesPending);
+        QCOMPARE(minesOn(win.w.board), 10);
+        QCOMPARE(win.w.board.CellValue(6, 3), 0);
+        QVERIFY(win.w.board.CellSelected(7, 4) != 0); // the flood went on
+        QVERIFY(win.form.tmrCount().isActive());
+        QCOMPARE(win.w.board.CellFlag(0, 0), kSet);
+    }
+
+    void spaceOnTheKeyboardCursorMakesItToo()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        BoardWidget* board = win.form.picBoard();
+        board->setFocus();
+        QTest::keyClick(board, Qt::Key_Right); // shows the cursor on the top-left cell
+        QTest::keyClick(board, Qt::Key_Space);
+        QVERIFY(!win.w.board.MinesPending);
+        QCOMPARE(win.w.board.CellValue(0, 0), 0);
+        QVERIFY(win.w.board.CellSelected(0, 0) != 0);
+    }
+
+    // The marks lie over the picture; the surface itself is as it was.
+    void theHintMarksACellAndItsNumbersOverTheBoard()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        BoardWidget* board = win.form.picBoard();
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(4)), int(win.at(4))));
+        win.w.board.DrawAll(win.form.picBoardSurface());
+        const QImage surface = win.form.picBoardSurface().Image().copy();
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
+        board->setFocus();
+        QTest::keyClick(board, Qt::Key_H); // the H key on the board
+        QVERIFY(board->hintShown());
+        QVERIFY(win.w.game.HintUsed);
+        const QPoint cell = board->hintCell();
+        QCOMPARE(win.w.board.CellSelected(cell.x(), cell.y()), int16_t(0));
+        QVERIFY(!board->hintReasons().empty());
+        for (const QPoint& number : board->hintReasons())
+            QVERIFY(win.w.board.CellSelected(number.x(), number.y()) != 0);
+        const QString sentence = board->accessibleDescription();
+        QVERIFY2(sentence.contains(QStringLiteral(" is safe: ")) || sentence.contains(QStringLiteral(" is a mine: ")),
+            qPrintable(sentence));
+        QVERIFY(sentence.startsWith(QStringLiteral("column %1, row %2").arg(cell.x() + 1).arg(cell.y() + 1)));
+        QCOMPARE(QAccessible::queryAccessibleInterface(board)->text(QAccessible::Description), sentence);
+        QCOMPARE(win.form.picBoardSurface().Image(), surface);
+        const QImage shown = board->grab().toImage();
+        const QRgb frame = shown.pixel(cell.x() * win.w.board.CellWidth + 1, cell.y() * win.w.board.CellHeight + 1);
+        const bool mine = win.w.board.CellMine(cell.x(), cell.y()) != 0;
+        QCOMPARE(frame, mine ? qRgb(220, 0, 0) : qRgb(0, 160, 0));
+
+        // Any press on the board takes the marks away.
+        QTest::mousePress(board, Qt::RightButton, {}, QPoint(1, 1));
+        QVERIFY(!board->hintShown());
+        QTest::mouseRelease(board, Qt::RightButton, {}, QPoint(1, 1));
+    }
+
+    void theBestPlayersShowTheListsOfTheModeThatIsOn()
+    {
+        Window win;
+        frmHighscore* dialog = win.form.highscoreDialog();
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstData"));
+        win.w.beginner.NewEntry(QStringLiteral("Classic"), 30);
+        win.form.mnuHighscore_Click();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Best Players"));
+        QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Classic")));
+        dialog->hide();
+
+        win.form.mnuNoGuess()->trigger();
+        win.form.mnuHighscore_Click();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Best Players: No guessing"));
+        QCOMPARE(win.w.beginnerNoGuess.Program(), QStringLiteral("Brackenholt.Beginner.NoGuess"));
+        QVERIFY(!list->item(0)->text().contains(QStringLiteral("Classic")));
+        win.w.beginnerNoGuess.NewEntry(QStringLiteral("Logic"), 20);
+        dialog->RefreshScores();
+        QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Logic")));
+        dialog->hide();
+    }
+
+    void savedBeforeTheFirstUncoverItOpensWithItsMinesToCome()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("early"));
+        win.form.mnuSave_Click();
+        win.form.mnuNoGuess()->trigger(); // off: the file still knows its board is to come
+        win.form.mnuNew_Click();
+        QCOMPARE(minesOn(win.w.board), 10);
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("early.bhg"));
+        win.form.mnuOpen_Click();
+        QVERIFY(win.w.board.MinesPending);
+        win.click(1, 2, 2);
+        QCOMPARE(minesOn(win.w.board), 10);
+        QCOMPARE(win.w.board.CellValue(2, 2), 0);
+        QVERIFY(win.w.board.CellSelected(2, 2) != 0);
+    }
+
+    void aTooDenseCustomFieldAsksAtTheFirstUncover()
+    {
+        Window win([](TestWorld& w) {
+            w.settings.SetNoGuess(-1);
+            w.settings.SetGameType(GameType::Custom);
+            w.settings.SetCustomWidth(29);
+            w.settings.SetCustomHeight(15);
+            w.settings.SetCustomMines(336);
+        });
+        win.w.dialogs.choiceToMake = 1; // other values
+        win.w.game.SetCustomFieldDialogFactory([] {
+            return std::make_unique<AnsweringDialog>(
+                QStringLiteral("OK"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("10"));
+        });
+        win.click(1, 3, 3);
+        QCOMPARE(win.w.dialogs.choiceTexts.size(), 1);
+        QVERIFY(win.w.dialogs.choiceTexts[0].contains(QStringLiteral("336 mines on 30 × 16 cells: 70.0 %")));
+        QCOMPARE(win.w.board.Width, 9);
+        QCOMPARE(win.w.board.Mines, 10);
+        QVERIFY(win.w.board.MinesPending); // the new game waits for its own first uncover
+        QVERIFY(!win.form.tmrCount().isActive());
+        QVERIFY(win.form.mnuGameType(3)->isChecked());
+        win.click(1, 3, 3);
+        QVERIFY(!win.w.board.MinesPending);
+        QCOMPARE(win.w.board.CellValue(3, 3), 0);
+        QVERIFY(win.form.tmrCount().isActive());
+    }
+
+    // The question as the player sees it: one button per choice, the first the default.
+    void theQuestionOffersEachChoiceAsAButton()
+    {
+        QtDialogs dialogs;
+        QStringList shown;
+        QString byDefault;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll.stop();
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->buttons()[1]->click();
+        });
+        poll.start(5);
+        const QStringList choices { QStringLiteral("Play a board that may need a guess"),
+            QStringLiteral("Choose other values") };
+        QCOMPARE(dialogs.Choose(QStringLiteral("Too dense"), QStringLiteral("No guessing"), choices), 1);
+        QCOMPARE(shown, choices);
+        QCOMPARE(byDefault, choices[0]);
+    }
+};
+
+QTEST_MAIN(TestNoGuessWindow)
+#include "tst_noguesswindow.moc"

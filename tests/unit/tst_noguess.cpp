@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/BoardMaker.h"
+#include "core/Hint.h"
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/TestWorld.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+int minesOn(const clsBoard& board)
+{
+    return int(std::count_if(board.Cells().begin(), board.Cells().end(), [](const Cell& c) { return c.Mine != 0; }));
+}
+
+BoardMaker::Layout layoutOf(const clsBoard& board)
+{
+    BoardMaker::Layout mines;
+    for (const Cell& c : board.Cells())
+        mines.push_back(c.Mine != 0);
+    return mines;
+}
+
+// Uncovers every safe cell, as a player who has solved the board would.
+void clearBoard(TestWorld& w)
+{
+    for (int32_t y = 0; y <= w.board.Height; ++y)
+        for (int32_t x = 0; x <= w.board.Width; ++x)
+            if (w.board.CellMine(x, y) == 0) w.board.ClickCell(x, y);
+    w.host.timeText = QStringLiteral("012");
+    w.game.HasWon();
+}
+
+} // namespace
+
+class TestNoGuess : public QObject {
+    Q_OBJECT
+private slots:
+    void theOptionIsStoredAsSoundIs()
+    {
+        TestWorld w;
+        QCOMPARE(w.settings.NoGuess(), int16_t(0));
+        w.settings.SetNoGuess(-1);
+        QCOMPARE(w.store.read(QStringLiteral("Global"), QStringLiteral("NoGuess")), QStringLiteral("True"));
+        QCOMPARE(w.settings.NoGuess(), int16_t(-1));
+        w.settings.SetNoGuess(0);
+        QCOMPARE(w.store.read(QStringLiteral("Global"), QStringLiteral("NoGuess")), QStringLiteral("False"));
+    }
+
+    void theFirstUncoverMakesTheBoard_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("beginner") << 0 << 4 << 4;
+        QTest::newRow("intermediate, corner") << 1 << 0 << 0;
+        QTest::newRow("expert, edge") << 2 << 29 << 8;
+        QTest::newRow("custom") << 3 << 5 << 2;
+    }
+    void theFirstUncoverMakesTheBoard()
+    {
+        QFETCH(int, type);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        TestWorld w;
+        w.settings.SetNoGuess(-1);
+        w.settings.SetCustomWidth(19);
+        w.settings.SetCustomHeight(9);
+        w.settings.SetCustomMines(40);
+        w.settings.SetGameType(type);
+        w.game.NewGame();
+        QVERIFY(w.board.MinesPending);
+        QCOMPARE(minesOn(w.board), 0);
+        QCOMPARE(w.game.Started, kSet);
+        QCOMPARE(w.host.minesText, QStringLiteral("%1").arg(w.board.Mines, 3, 10, QChar(u'0')));
+
+        QVERIFY(w.game.MakeBoardAt(x, y));
+        QVERIFY(!w.board.MinesPending);
+        QCOMPARE(minesOn(w.board), w.board.Mines);
+        QCOMPARE(w.board.CellValue(x, y), 0);
+        const BoardMaker::Request request { w.board.Width + 1, w.board.Height + 1, w.board.Mines, x, y };
+        QVERIFY(BoardMaker::solvedByLogic(request, layoutOf(w.board)));
+        w.board.ClickCell(x, y);
+        QVERIFY(w.board.CellsNotSelected() < (w.board.Width + 1) * (w.board.Height + 1) - w.board.Mines - 8);
+        QVERIFY(w.dialogs.choiceTexts.isEmpty());
+    }
+
+    void withTheOptionOffTheMinesComeAtNewGame()
+    {
+        TestWorld w;
+        w.game.NewGame();
+        QVERIFY(!w.board.MinesPending);
+        QCOMPARE(minesOn(w.board), 10);
+        QVERIFY(w.game.MakeBoardAt(0, 0)); // nothing waits: the board stays as it is
+        QCOMPARE(minesOn(w.board), 10);
+    }
+
+    // Each mode's times go to its own lists, and a hint forfeits the time.
+    void bestTimesGoToTheListsOfTheGamesMode()
+    {
+        TestWorld w;
+        w.dialogs.nameToType = QStringLiteral("Ada");
+        w.settings.SetNoGuess(-1);
+        w.game.NewGame();
+        QVERIFY(w.game.MakeBoardAt(4, 4));
+        w.settings.SetNoGuess(0); // turned off during the game: the game keeps its mode
+        clearBoard(w);
+        QCOMPARE(w.beginnerNoGuess.Program(), QStringLiteral("Brackenholt.Beginner.NoGuess"));
+        QCOMPARE(w.beginnerNoGuess.Navn(1), QStringLiteral("Ada"));
+        QCOMPARE(w.beginnerNoGuess.Points(1), 12);
+        QCOMPARE(w.beginner.Points(1), 0);
+
+        w.game.NewGame(); // classic again
+        clearBoard(w);
+        QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ada"));
+        QCOMPARE(w.beginnerNoGuess.Points(2), 0);
+
+        w.dialogs.prompts.clear();
+        w.settings.SetNoGuess(-1);
+        w.game.NewGame();
+        QVERIFY(w.game.MakeBoardAt(1, 1));
+        w.game.HintUsed = true;
+        const int won = w.settings.GamesWon();
+        clearBoard(w);
+        QVERIFY(w.dialogs.prompts.isEmpty());
+        QCOMPARE(w.settings.GamesWon(), won + 1); // statistics count it all the same
+        QCOMPARE(w.beginnerNoGuess.Points(2), 0);
+    }
+
+    void aClassicPlayerFindsNoNewListStored()
+    {
+        TestWorld w;
+        w.game.NewGame();
+        clearBoard(w);
+        w.beginner.SaveHighscore();
+        QVERIFY(!QFile::exists(
+            w.path(QStringLiteral("registry/HKEY_CURRENT_USER/Highscore/Brackenholt.Beginner.NoGuess"))));
+        QVERIFY(QFile::exists(w.path(QStringLiteral("registry/HKEY_CURRENT_USER/Highscore/Brackenholt.Beginner"))));
+    }
+
+    // Saved before its first uncover, a game holds no mines: it opens waiting for them.
+    void aGameSavedBeforeItsFirstUncoverOpensWaiting()
+    {
+        TestWorld w;
+        w.settings.SetNoGuess(-1);
+        w.game.NewGame();
+        const QString file = w.path(QStringLiteral("early.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 0));
+        w.settings.SetNoGuess(0);
+        w.game.NewGame();
+        QVERIFY(!w.board.MinesPending);
+        int32_t seconds = -1;
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        QVERIFY(w.board.MinesPending);
+        QVERIFY(w.game.NoGuessGame); // its time goes to the no-guessing list, the option off or not
+        QVERIFY(w.game.MakeBoardAt(8, 8));
+        QCOMPARE(minesOn(w.board), 10);
+        QCOMPARE(w.board.CellValue(8, 8), 0);
+
+        // Once uncovered, it is an ordinary game again.
+        w.board.ClickCell(8, 8);
+        QVERIFY(w.board.SaveBoard(file, 3));
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        QVERIFY(!w.board.MinesPending);
+        QCOMPARE(minesOn(w.board), 10);
+    }
+
+    // A file underway does not say how its game was begun.
+    void anOpenedGameUnderwayEntersNoListWhileTheOptionIsOn()
+    {
+        TestWorld w;
+        w.dialogs.nameToType = QStringLiteral("Ada");
+        w.game.NewGame();
+        const QString file = w.path(QStringLiteral("classic.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 0));
+        int32_t seconds = 0;
+        w.settings.SetNoGuess(-1);
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        clearBoard(w);
+        QVERIFY(w.dialogs.prompts.isEmpty());
+        QCOMPARE(w.beginner.Points(1), 0);
+
+        w.settings.SetNoGuess(0);
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        clearBoard(w);
+        QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ada"));
+    }
+
+    void tooDenseACustomFieldSaysSoAndLetsThePlayerChoose()
+    {
+        TestWorld w;
+        w.settings.SetNoGuess(-1);
+        w.settings.SetGameType(GameType::Custom);
+        w.settings.SetCustomWidth(29);
+        w.settings.SetCustomHeight(15);
+        w.settings.SetCustomMines(336);
+        w.game.NewGame();
+
+        w.dialogs.choiceToMake = -1; // closed: nothing happens yet
+        QVERIFY(!w.game.MakeBoardAt(3, 3));
+        QVERIFY(w.board.MinesPending);
+        QCOMPARE(w.dialogs.choiceTexts.size(), 1);
+        QVERIFY2(w.dialogs.choiceTexts[0].contains(QStringLiteral("70.0 %")), qPrintable(w.dialogs.choiceTexts[0]));
+
+        w.dialogs.choiceToMake = 0; // a board that may need a guess, but opens
+        QVERIFY(w.game.MakeBoardAt(3, 3));
+        QCOMPARE(minesOn(w.board), 336);
+        QCOMPARE(w.board.CellValue(3, 3), 0);
+    }
+
+    void theHintSaysWhatIsProvedAndWhy()
+    {
+        TestWorld w;
+        // The 1 at column 4, row 2 proves the flagged mine in the corner; the 1 at column 3,
+        // row 1 then has its mine.
+        LoadBoard(w.board, QStringLiteral("..oM\n..oo\n..oo\n..*."));
+        Hint hint = Hint::Find(w.board);
+        QCOMPARE(int(hint.kind), int(Hint::Kind::Safe));
+        QCOMPARE(hint.sentence,
+            QStringLiteral("column 2, row 1 is safe: the 1 at column 3, row 1 already touches its flagged mine"));
+        QCOMPARE(hint.reasons, std::vector<QPoint> { QPoint(2, 0) });
+
+        // A flag on a cell proved safe is named first, even where only the count proves it.
+        LoadBoard(w.board, QStringLiteral("..oM\nF.oo\n..oo\n..*."));
+        hint = Hint::Find(w.board);
+        QCOMPARE(int(hint.kind), int(Hint::Kind::WrongFlag));
+        QCOMPARE(hint.cell, QPoint(0, 1));
+        QVERIFY(hint.sentence.startsWith(QStringLiteral("The flag at column 1, row 2 is wrong")));
+
+        // Unflagged, the mine itself is the hint.
+        LoadBoard(w.board, QStringLiteral("oo*\nooo"));
+        hint = Hint::Find(w.board);
+        QCOMPARE(int(hint.kind), int(Hint::Kind::Mine));
+        QCOMPARE(hint.cell, QPoint(2, 0));
+
+        // One mine between two cells and nothing to tell which.
+        LoadBoard(w.board, QStringLiteral("*.\noo"));
+        hint = Hint::Find(w.board);
+        QCOMPARE(int(hint.kind), int(Hint::Kind::GuessNeeded));
+        QCOMPARE(hint.sentence, QStringLiteral("A guess is needed: no covered cell can be proved safe or a mine."));
+    }
+};
+
+QTEST_MAIN(TestNoGuess)
+#include "tst_noguess.moc"
