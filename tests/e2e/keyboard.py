@@ -56,6 +56,11 @@ class Reader:
         self.reader = self._start([SYSTEM_PYTHON, os.path.join(HERE, "atspi_reader.py")], "reader.log",
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.procs.append(self.reader)
+        # The game reads which events a reader listens to as it joins the bus; one that starts
+        # before the reader has registered may never send the name changes (the reader is a
+        # python process, slower to start than the game on a busy machine).
+        line = self.reader.stdout.readline()
+        check(line and json.loads(line).get("ready"), f"the AT-SPI reader did not start: {line!r}")
 
     def _start(self, argv, log_name, **streams):
         log = open(os.path.join(self.s.tmp, log_name), "ab")
