@@ -4,7 +4,9 @@
 
 Runs under the system python (which has pyatspi) on the bus named by
 DBUS_SESSION_BUS_ADDRESS, one process per bus: pyatspi stays bound to the first
-bus it meets.  Each line on stdin is a command, each answer one JSON line:
+bus it meets.  Once its listeners are registered it says {"ready": true}: an application
+started after that learns of them as it starts.  Each line on stdin is a command, each answer
+one JSON line:
 
     read    the board's cell names, the focused cells, the face button and the
             counters, and the focus and name-change events heard since the last read
@@ -113,6 +115,8 @@ def read():
 def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    pump()
+    print(json.dumps({"ready": True}), flush=True)
     for line in sys.stdin:
         command = line.strip()
         try:

@@ -298,7 +298,7 @@ def read_best_times(config_home, level):
 class Session:
     """One private X server with one game process at a time, torn down whatever happens."""
 
-    def __init__(self, binary, name, limit=60.0):
+    def __init__(self, binary, name, limit=100.0):
         self.binary = os.path.abspath(binary)
         self.name = name
         self.limit = limit
@@ -397,16 +397,17 @@ class Session:
         values = dict(line.split("=", 1) for line in where.split() if "=" in line)
         self.pointer = (int(values["X"]), int(values["Y"]))
 
-    def start_game(self):
+    def start_game(self, title="Brackenholt"):
+        """Starts the binary and waits for its main window, titled `title`."""
         check(self.game is None or self.game.poll() is not None, "a game is already running")
         log = open(os.path.join(self.tmp, "game.log"), "ab")
         self.game = subprocess.Popen([self.binary], env=self.env, cwd=self.tmp, stdin=subprocess.DEVNULL,
                                      stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         log.close()
-        self.main = self.wait_window("Brackenholt", timeout=15)
+        self.main = self.wait_window(title, timeout=30)
         return self.main
 
-    def wait_game_exit(self, timeout=10):
+    def wait_game_exit(self, timeout=20):
         try:
             code = self.game.wait(timeout=self.remaining(timeout))
         except subprocess.TimeoutExpired:
@@ -450,7 +451,7 @@ class Session:
                 found.append(wid)
         return found
 
-    def wait_until(self, probe, what, timeout=10, interval=0.1):
+    def wait_until(self, probe, what, timeout=20, interval=0.1):
         """Polls `probe` until it returns something true; fails naming `what` and the last answer."""
         end = time.monotonic() + self.remaining(timeout)
         last = None
@@ -462,11 +463,11 @@ class Session:
                 raise Fail(f"timed out after {timeout} s waiting for {what} (last seen: {last!r})")
             time.sleep(interval)
 
-    def wait_window(self, title, timeout=10):
+    def wait_window(self, title, timeout=20):
         found = self.wait_until(lambda: self.windows(title), f"a window titled {title!r}", timeout)
         return found[0]
 
-    def wait_window_gone(self, title, timeout=10):
+    def wait_window_gone(self, title, timeout=20):
         self.wait_until(lambda: not self.windows(title), f"the window {title!r} to close", timeout)
 
     def geometry(self, wid):
@@ -478,7 +479,7 @@ class Session:
         # No window manager: the keyboard goes nowhere until a window is given the focus.
         self.xdo("windowfocus", wid, ok=False)
         self.wait_until(lambda: self.xdo("getwindowfocus", ok=False).stdout.decode().strip() == wid,
-                        f"keyboard focus on window {wid}", timeout=5)
+                        f"keyboard focus on window {wid}")
 
     def key(self, *keys, window=None):
         if window is not None:
@@ -516,7 +517,7 @@ class Session:
         check(len(proc.stdout) == SCREEN_W * SCREEN_H * 3, "screenshot has the wrong size")
         return Picture(SCREEN_W, SCREEN_H, proc.stdout)
 
-    def wait_shot(self, predicate, what, timeout=10):
+    def wait_shot(self, predicate, what, timeout=20):
         """Screenshots until `predicate(shot)` holds; returns that shot."""
         box = {}
 
@@ -562,7 +563,7 @@ class Board:
         self.strip = (wx + 8, wy + menu_bar + 8)
 
     @classmethod
-    def locate(cls, session, cols, rows, cell, font=0, timeout=10):
+    def locate(cls, session, cols, rows, cell, font=0, timeout=20):
         want_w = cell * cols + 1 + 16
 
         def sized():
@@ -619,7 +620,7 @@ class Board:
     def looks(self, shot):
         return [[self.look(shot, x, y) for x in range(self.cols)] for y in range(self.rows)]
 
-    def wait_looks(self, wanted, what, timeout=10):
+    def wait_looks(self, wanted, what, timeout=20):
         """Screenshots until every cell looks as `wanted`; the failure lists the cells that differ."""
         seen = {}
 

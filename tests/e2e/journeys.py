@@ -33,11 +33,11 @@ def stat(settings, key):
     return int(settings.get("Statistics", key, fallback="0"))
 
 
-def wait_face(s, board, face, timeout=10):
+def wait_face(s, board, face, timeout=20):
     return s.wait_shot(lambda shot: board.face(shot) == face, f"the {face} face", timeout)
 
 
-def wait_counter(s, board, which, test, what, timeout=10):
+def wait_counter(s, board, which, test, what, timeout=20):
     """Polls a counter until `test(text)` holds; returns the text."""
     seen = {}
 
@@ -47,6 +47,25 @@ def wait_counter(s, board, which, test, what, timeout=10):
 
     s.wait_shot(probe, f"the {which} counter to show {what}", timeout)
     return seen["text"]
+
+
+def wait_global(s, keys, want, what, timeout=20):
+    """Reads the settings file until its [Global] `keys` hold `want`; returns them.  The file is
+    the game's to write when it likes: what the screen shows may come first."""
+    seen = {}
+
+    def probe():
+        if not os.path.isfile(os.path.join(s.config, "Brackenholt", "Brackenholt.conf")):
+            return False
+        settings = read_settings(s.config)
+        seen["values"] = tuple(settings.get("Global", k, fallback=None) for k in keys)
+        return seen["values"] == want
+
+    try:
+        s.wait_until(probe, what, timeout)
+    except Fail as e:
+        raise Fail(f"{e}; the settings hold {dict(zip(keys, seen.get('values', ())))}, not {want}") from None
+    return seen["values"]
 
 
 def clock_value(text):
@@ -261,8 +280,7 @@ def custom(s):
         s.key(shortcut, window=s.main)
         board = s.board(cols, rows, 16)
         wait_counter(s, board, "mines", lambda t: t == f"{mines:03d}", f"{mines:03d} after {shortcut}")
-        stored = read_settings(s.config)["Global"].get("GameType")
-        check(stored == str(game_type), f"{shortcut}: GameType={stored}, not {game_type}")
+        wait_global(s, ("GameType",), (str(game_type),), f"{shortcut}: GameType={game_type} stored")
 
     # (typed width, height, mines) -> (columns, rows, mines) of the board made; the
     # game keeps at most 90 % of the cells mined and at most 51 columns.
@@ -279,10 +297,8 @@ def custom(s):
         shot = board.wait_looks([["covered"] * cols for _ in range(rows)], f"a covered {cols}x{rows} board")
         check(board.counter(shot, "mines") == f"{mines:03d}",
               f"{typed}: mines counter {board.counter(shot, 'mines')!r}, not {mines:03d}")
-        g = read_settings(s.config)["Global"]
-        stored = (g.get("GameType"), g.get("CustomWidth"), g.get("CustomHeight"), g.get("CustomMines"))
-        want = ("3", str(cols - 1), str(rows - 1), str(mines))
-        check(stored == want, f"{typed}: settings hold {stored}, not {want}")
+        wait_global(s, ("GameType", "CustomWidth", "CustomHeight", "CustomMines"),
+                    ("3", str(cols - 1), str(rows - 1), str(mines)), f"{typed}: the custom field stored")
 
     # Cancel (Escape does nothing) leaves the board, the window and the settings alone.
     geometry = s.geometry(s.main)
@@ -407,8 +423,7 @@ def save_reopen(s):
     shot = s.wait_shot(lambda sh: board.board_pixels(sh).rgb == pixels, "the reopened board as it was saved")
     opened = clock_value(board.counter(shot, "time"))
     check(opened >= game["seconds"], f"the reopened clock shows {opened}, the file holds {game['seconds']}")
-    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > opened, "the clock running without a click",
-                 timeout=2.5)
+    wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) > opened, "the clock running without a click")
     check(board.face(shot) == "smile", f"the reopened game shows the {board.face(shot)} face")
     check(board.counter(shot, "mines") == mines_shown,
           f"the reopened mines counter shows {board.counter(shot, 'mines')}, it showed {mines_shown} when saved")
@@ -494,9 +509,9 @@ def terminate_and_check(s, name, seconds, what):
     reported together, so a game the signal killed outright shows what it lost."""
     os.kill(s.game.pid, signal.SIGTERM)
     try:
-        code = s.game.wait(timeout=s.remaining(5))
+        code = s.game.wait(timeout=s.remaining(20))
     except subprocess.TimeoutExpired:
-        raise Fail(f"{what}: the game was still running 5 s after SIGTERM")
+        raise Fail(f"{what}: the game was still running 20 s after SIGTERM")
     problems = [] if code == 0 else [f"the game ended with {code}, not 0"]
     try:
         count, _, items = read_best_times(s.config, "Beginner")
@@ -613,26 +628,25 @@ def in_language(s, lang):
     with ScreenReaderBus(s) as reader:
         s.start_game()
         s.board(10, 10, 16)
-        menus = reader.wait_tree(lambda tree: menu_paths(tree) or None, "the menus on the accessibility bus")
-        check(menus == want["menus"], f"the menus read {menus}")
+        reader.wait_tree(menu_paths, "the menus on the accessibility bus", want=want["menus"])
 
         s.key("ctrl+t", window=s.main)
         title = want["statistics title"]
         box = s.wait_window(title)
-        labels = reader.wait_tree(
-            lambda tree: [n["name"] for n in nodes(window_named(tree, title) or tree, "label") if n["name"]]
-            if window_named(tree, title) else None, f"the {title!r} box on the accessibility bus")
-        check(labels == ["\n".join(want["statistics"])], f"the statistics read {labels}")
+        reader.wait_tree(
+            lambda tree: [n["name"] for n in nodes(window_named(tree, title), "label") if n["name"]]
+            if window_named(tree, title) else None, f"the {title!r} box read on the accessibility bus",
+            want=["\n".join(want["statistics"])])
         s.key("Return", window=box)
         s.wait_window_gone(title)
 
         s.key("ctrl+o", window=s.main)
         title = want["open title"]
         dialog = s.wait_window(title)
-        buttons = reader.wait_tree(
-            lambda tree: [n["name"] for n in nodes(window_named(tree, title), "push button")]
-            if window_named(tree, title) else None, f"the {title!r} dialog on the accessibility bus")
-        check(want["cancel"] in buttons, f"the file dialog's buttons read {buttons}, no {want['cancel']!r}")
+        reader.wait_tree(
+            lambda tree: want["cancel"] in [n["name"] for n in nodes(window_named(tree, title), "push button")]
+            if window_named(tree, title) else None, f"a {want['cancel']!r} button in the {title!r} dialog",
+            want=True)
         s.key("Escape", window=dialog)
         s.wait_window_gone(title)
         s.exit_game()

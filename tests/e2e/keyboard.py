@@ -16,7 +16,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,6 +56,11 @@ class Reader:
         self.reader = self._start([SYSTEM_PYTHON, os.path.join(HERE, "atspi_reader.py")], "reader.log",
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.procs.append(self.reader)
+        # The game reads which events a reader listens to as it joins the bus; one that starts
+        # before the reader has registered may never send the name changes (the reader is a
+        # python process, slower to start than the game on a busy machine).
+        line = self.reader.stdout.readline()
+        check(line and json.loads(line).get("ready"), f"the AT-SPI reader did not start: {line!r}")
 
     def _start(self, argv, log_name, **streams):
         log = open(os.path.join(self.s.tmp, log_name), "ab")
@@ -82,23 +86,38 @@ class Reader:
         check(tolerate or "error" not in answer, f"AT-SPI: {answer.get('error')}")
         return answer
 
-    def wait(self, probe, what, timeout=10):
-        """Reads until `probe(answer)` holds; returns that answer.  Focus events heard on the way are kept."""
-        box = {"heard": [], "renamed": []}
+    def wait(self, probe, what, timeout=20):
+        """Reads until `probe(answer)` holds; returns that answer.  The focus and name-change
+        events heard on the way are kept: `probe` sees all of them in the answer's "heard" and
+        "renamed", so a journey waits for an event itself, which may reach the bus after the
+        state it tells of.  A timeout names what the last answer read."""
+        box = {"heard": [], "renamed": [], "answer": None}
 
         def look():
             # The game may not be on the bus yet, or be between two states: not yet, not a failure.
             answer = self.read(tolerate=True)
+            box["heard"] += answer.get("heard", [])
+            box["renamed"] += answer.get("renamed", [])
             if "error" in answer:
                 return False
+            answer.update(heard=box["heard"], renamed=box["renamed"])
             box["answer"] = answer
-            box["heard"] += answer["heard"]
-            box["renamed"] += answer["renamed"]
             return probe(answer)
 
-        self.s.wait_until(look, what, timeout, interval=0.1)
-        box["answer"].update(heard=box["heard"], renamed=box["renamed"])
+        try:
+            self.s.wait_until(look, what, timeout, interval=0.1)
+        except Fail as e:
+            raise Fail(f"{e}; last read: {brief(box['answer'])}") from None
         return box["answer"]
+
+
+def brief(answer):
+    """An answer shortened for a failure message: the last few events only."""
+    if not answer:
+        return answer
+    shown = {k: v for k, v in answer.items() if k not in ("heard", "renamed")}
+    shown.update(heard=answer["heard"][-3:], renamed=answer["renamed"][-6:])
+    return shown
 
 
 def wait_looks(s, board, wanted, cursor, what):
@@ -150,10 +169,9 @@ class Cursor:
         if keys:
             self.s.key(*keys)
         self.at = (x, y)
-        answer = self.reader.wait(lambda a: a["focused"] == [[x, y]], f"the focus on cell ({x}, {y})")
-        check(answer["heard"] and answer["heard"][-1][:2] == [x, y],
-              f"no focus event for cell ({x}, {y}); heard {answer['heard'][-3:]}")
-        return answer
+        # The focus event may reach the bus after the cell's state reads focused: wait for both.
+        return self.reader.wait(lambda a: a["focused"] == [[x, y]] and a["heard"] and a["heard"][-1][:2] == [x, y],
+                                f"the focus on cell ({x}, {y}) and its focus event")
 
 
 def start(s):
@@ -162,10 +180,9 @@ def start(s):
     s.start_game()
     board = s.board(10, 10, 16)
     s.focus(s.main)
-    first = reader.wait(lambda a: "rows" in a and a.get("face", [None, ""])[1] == "Ready", "the game on the bus")
-    check(first["rows"] == [["covered"] * 10] * 10, "a new board does not read as covered cells")
-    check(first["face"] == ["New game", "Ready"], f"the face button reads {first['face']}")
-    check(first["Mines left"] == 10 and first["Time"] == 0, f"counters read {first['Mines left']}, {first['Time']}")
+    # A new board read as covered cells, the face button and the counters as a new game shows them.
+    reader.wait(lambda a: a.get("rows") == [["covered"] * 10] * 10 and a.get("face") == ["New game", "Ready"]
+                and a.get("Mines left") == 10 and a.get("Time") == 0, "the new game on the bus")
     # Before an arrow key the board has no cell to act on: Space at start begins nothing.
     s.key("space", "Return")
     return reader, board
@@ -192,9 +209,9 @@ def keyboard_win(s):
         s.xdo("keyup", "space")
         play[8][8] = "o"
         wait_looks(s, board, expected_looks(play), cursor, "A uncovered by Space")
-        answer = reader.wait(lambda a: a["rows"][8][8] == "1" and a["face"][1] == "Game running",
-                             "A read as 1, the game running")
-        check([8, 8] in answer["renamed"], f"no name change told for A; heard {answer['renamed']}")
+        # The name change is told by an event of its own, which may come after the name reads 1.
+        reader.wait(lambda a: a["rows"][8][8] == "1" and a["face"][1] == "Game running" and [8, 8] in a["renamed"],
+                    "A read as 1, the game running, and a name change told for A")
 
         # F puts the flags, D opens B's block around (4, 4).
         for x in (3, 5):
@@ -220,10 +237,9 @@ def keyboard_win(s):
         s.focus(s.main)
         shot = wait_face(s, board, "won")
         seconds = int(board.counter(shot, "time"))
-        won = reader.wait(lambda a: a["face"][1] == "Game won", "the face button read as won")
-        check(won["rows"] == names(expected_looks(WIN_BOARD, ended="won")), "the won board does not read right")
-        check(won["Mines left"] == 0 and won["Time"] == seconds,
-              f"counters read {won['Mines left']}, {won['Time']} after the win; the clock shows {seconds}")
+        won_names = names(expected_looks(WIN_BOARD, ended="won"))
+        reader.wait(lambda a: a["face"][1] == "Game won" and a["rows"] == won_names and a["Mines left"] == 0
+                    and a["Time"] == seconds, f"the won board, the face button and the counters (0, {seconds}) read")
         # The cursor stays, so the board can be read; the keys do nothing more.
         cursor.go(0, 0)
         check(reader.read()["rows"][0][0] == "empty", "cell (0, 0) after the win")
@@ -249,19 +265,22 @@ def keyboard_loss(s):
         s.key("KP_Enter")
         lost_looks = expected_looks(LOSS_BOARD, ended="lost", hit=(6, 2))
         shot = wait_looks(s, board, lost_looks, cursor, "the lost board")
-        lost = reader.wait(lambda a: a["face"][1] == "Game lost", "the face button read as lost")
-        check(lost["rows"] == names(lost_looks), "the lost board does not read right")
-        check(lost["rows"][2][6] == "exploded mine" and lost["rows"][0][3] == "wrong flag"
-              and lost["rows"][1][4] == "flagged" and lost["rows"][0][0] == "mine", "the loss's cells")
+        lost_names = names(lost_looks)
+        check(lost_names[2][6] == "exploded mine" and lost_names[0][3] == "wrong flag"
+              and lost_names[1][4] == "flagged" and lost_names[0][0] == "mine", "the loss's cells")
+        reader.wait(lambda a: a["face"][1] == "Game lost" and a["rows"] == lost_names,
+                    "the lost board and the face button read as lost")
 
         # After the end the keys change nothing, but the cursor still reads the board.
         cursor.go(0, 5)
         shot = s.wait_shot(lambda sh: board.look(sh, 0, 5) != "empty", "the cursor drawn on (0, 5)")
         s.key("space", "f", "d", "Return")
-        time.sleep(1.2)
-        later = s.screenshot()
-        check(board.board_pixels(later).rgb == board.board_pixels(shot).rgb, "the board changed after the loss")
-        check(board.face(later) == "dead", f"the face after the loss is {board.face(later)}")
+        # The keys are handled in order: once the cursor has gone right and back, the four
+        # before it have been, and the board must show exactly what it showed before them.
+        cursor.go(1, 5)
+        cursor.go(0, 5)
+        s.wait_shot(lambda sh: board.board_pixels(sh).rgb == board.board_pixels(shot).rgb and board.face(sh) == "dead",
+                    "the board and the dead face as they were before the keys")
         s.exit_game()
     finally:
         reader.close()

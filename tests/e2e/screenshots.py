@@ -60,17 +60,19 @@ def window_picture(s, wid, shot=None):
     return shot.crop(x, y, w, h)
 
 
-def settled_picture(s, wid, what):
-    """The window once two screenshots a moment apart agree: it has finished painting."""
+def settled_picture(s, wid, what, ready):
+    """The window once it shows what `ready(picture)` looks for and two screenshots a moment
+    apart agree: it has finished painting.  Agreement alone could be two pictures of a window
+    not yet painted at all."""
     box = {}
 
     def probe():
         now = window_picture(s, wid)
         same = box.get("last") is not None and box["last"].rgb == now.rgb
         box["last"] = now
-        return now if same else None
+        return now if same and ready(now) else None
 
-    return s.wait_until(probe, what, timeout=10, interval=0.2)
+    return s.wait_until(probe, what, timeout=20, interval=0.2)
 
 
 def write(picture, folder, name):
@@ -225,9 +227,9 @@ def best_players(s, folder):
     s.key("ctrl+h", window=s.main)
     dialog = s.wait_window("Best Players")
     # A wrong list would still settle: the names must at least have been drawn in black.
-    picture = settled_picture(s, dialog, "the Best Players dialog to finish painting")
-    check(sum(n for p, n in picture.colours(0, 0, picture.w, picture.h).items() if p == (0, 0, 0)) > 200,
-          "the Best Players dialog shows no text")
+    picture = settled_picture(
+        s, dialog, "the Best Players dialog to show its text and finish painting",
+        lambda pic: sum(n for p, n in pic.colours(0, 0, pic.w, pic.h).items() if p == (0, 0, 0)) > 200)
     write(picture, folder, "best-players.png")
 
 

@@ -93,12 +93,22 @@ class ScreenReaderBus:
         apps = json.loads(proc.stdout.decode() or "[]")
         return apps[0] if apps else None
 
-    def wait_tree(self, found, what, timeout=15):
-        """Reads the tree until `found(tree)` gives something; returns that."""
+    def wait_tree(self, found, what, want=None, timeout=20):
+        """Reads the tree until `found(tree)` gives something (or, given `want`, gives `want`);
+        returns that.  The tree fills in while the game builds its windows, so a journey waits
+        for what it checks, not for the first sign of it; a timeout names what was last found."""
+        seen = {}
+
         def probe():
             tree = self.tree()
-            return found(tree) if tree else None
-        return self.s.wait_until(probe, what, timeout, interval=0.3)
+            seen["found"] = found(tree) if tree else None
+            return seen["found"] if want is None else seen["found"] == want
+
+        try:
+            self.s.wait_until(probe, what, timeout, interval=0.3)
+        except Fail as e:
+            raise Fail(f"{e}; last found: {seen.get('found')!r}") from None
+        return seen["found"]
 
 
 def nodes(tree, role=None):

@@ -13,8 +13,11 @@
 #include <QFrame>
 #include <QLayout>
 #include <QMenuBar>
+#include <QProperty>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -37,6 +40,14 @@ public:
 private:
     std::function<void()> m_whileOpen;
 };
+
+// One second of the game's clock, delivered as the event loop delivers it when the second is up.
+void tick(QTimer& timer)
+{
+    QVERIFY(timer.isActive());
+    QTimerEvent event(timer.timerId());
+    QCoreApplication::sendEvent(&timer, &event);
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -212,17 +223,28 @@ private slots:
 
     void clockCountsEverySecondWhilePlayerClicks()
     {
-        // Every release sets the running interval again; that must not hold the clock back.
+        // Every release sets the running interval again; that must not restart the timer, or a
+        // player clicking more often than once a second would hold the clock back for good.
         Window win;
         win.board(QString(QStringLiteral("..........\n")).repeated(9) + QStringLiteral(".........*"));
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 3500) {
-            win.click(2, 9, 0);
-            QTest::qWait(300);
+        win.click(2, 9, 0);
+        QTimer& timer = win.form.tmrCount();
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 1000);
+        const int id = timer.timerId();
+        // A restart stops and starts the timer, and each of the two tells the active property;
+        // its id alone could come back the same from the dispatcher's free list.
+        int stopsAndStarts = 0;
+        const QPropertyNotifier watch = timer.bindableActive().addNotifier([&] { ++stopsAndStarts; });
+        for (int second = 1; second <= 3; ++second) {
+            for (int click = 0; click < 3; ++click)
+                win.click(2, 9, 0);
+            QCOMPARE(stopsAndStarts, 0);
+            QCOMPARE(timer.timerId(), id);
+            tick(timer);
+            QCOMPARE(win.form.Seconds(), second);
+            QCOMPARE(win.form.numTime()->Text(), QStringLiteral("00%1").arg(second));
         }
-        QVERIFY2(win.form.Seconds() >= 3, qPrintable(QString::number(win.form.Seconds())));
-        QCOMPARE(win.form.numTime()->Text(), QStringLiteral("%1").arg(win.form.Seconds(), 3, 10, QChar(u'0')));
     }
 
     void clockShowsFourDigitsAfter999()
@@ -230,7 +252,9 @@ private slots:
         Window win;
         win.form.SetSeconds(999);
         win.click(2, 0, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(win.form.numTime()->Text(), QStringLiteral("1000"), 2500);
+        QCOMPARE(win.form.Seconds(), 999);
+        tick(win.form.tmrCount());
+        QCOMPARE(win.form.numTime()->Text(), QStringLiteral("1000"));
     }
 
     void newGameCommandsAndTheFaceButton()

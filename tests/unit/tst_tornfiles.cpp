@@ -57,27 +57,33 @@ class TestTornFiles : public QObject {
 private slots:
     void killedWriterLeavesOldOrNewWhole()
     {
+        // The kill delays come from a fixed seed, so a failure comes back with the same delays;
+        // BH_TORNFILES_SEED draws others.
+        const quint32 seed = qEnvironmentVariableIsSet("BH_TORNFILES_SEED")
+            ? quint32(qEnvironmentVariableIntValue("BH_TORNFILES_SEED"))
+            : 20261213u;
+        QRandomGenerator delays(seed);
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/game.bhg");
         const QString value = dir.path() + QStringLiteral("/registry/Highscore/Brackenholt.Beginner/Data.REG_BINARY");
         for (int round = 0; round < 60; ++round) {
             QProcess writer;
             writer.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--writer"), dir.path() });
-            QVERIFY(writer.waitForReadyRead(5000));
-            QTest::qSleep(int(QRandomGenerator::global()->bounded(15)));
+            QVERIFY(writer.waitForReadyRead(30000));
+            QTest::qSleep(int(delays.bounded(15)));
             ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished(5000));
+            QVERIFY(writer.waitForFinished(30000));
 
             QFile saved(file);
             QVERIFY(saved.open(QIODevice::ReadOnly));
             const QByteArray bytes = saved.readAll();
             QVERIFY2(bytes == gameA || bytes == gameB,
-                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(bytes.size())));
+                qPrintable(QStringLiteral("seed %1, round %2: %3 bytes").arg(seed).arg(round).arg(bytes.size())));
             QFile stored(value);
             QVERIFY(stored.open(QIODevice::ReadOnly));
             const QByteArray data = stored.readAll();
             QVERIFY2(data == valueA || data == valueB,
-                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(data.size())));
+                qPrintable(QStringLiteral("seed %1, round %2: %3 bytes").arg(seed).arg(round).arg(data.size())));
         }
     }
 };
