@@ -8,8 +8,8 @@
 #include <QTimer>
 
 ProgramObjects::ProgramObjects()
-    : Store(SettingsStore::DefaultFilePath())
-    , HkeyCurrentUser(Registry::DefaultRootFolder())
+    : Store(SettingsStore::DefaultFilePath(), &Notice)
+    , HkeyCurrentUser(Registry::DefaultRootFolder(), &Notice)
     , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
         std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , Settings(Store)
@@ -27,10 +27,13 @@ ProgramObjects::~ProgramObjects()
     Game.DrawBox = nullptr;
     for (auto& list : Highscores)
         list.reset();
+    Store.flush();
+    Notice.SetDialogs(nullptr);
 }
 
 void ProgramObjects::SaveHighscores()
 {
+    Store.flush();
     for (auto& list : Highscores)
         if (list) list->SaveHighscore();
 }
@@ -42,6 +45,7 @@ void Main(ProgramObjects& program)
         program.Dialogs });
     frmMain& form = *program.MainForm;
     program.Dialogs.SetOwner(&form);
+    program.Notice.SetDialogs(&program.Dialogs);
     program.Settings.SetTarget(&form);
     program.Game.DrawBox = &form.picBoardSurface();
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SettingsStore.h"
 
+#include "platform/CheckedFile.h"
+#include "platform/StorageNotice.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +11,29 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
-SettingsStore::SettingsStore(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+namespace {
+
+// Whether bytes are all of what QSettings writes for keys keys: one line per key, each ended
+// by a line break, the sections' names in brackets. A file cut short by a failed write lacks
+// its last line break or a key.
+bool wholeIniFile(const QByteArray& bytes, qsizetype keys)
+{
+    if (bytes.isEmpty()) return keys == 0;
+    if (!bytes.endsWith('\n')) return false;
+    qsizetype lines = 0;
+    for (const QByteArray& line : bytes.split('\n'))
+        if (!line.isEmpty() && !line.startsWith('[')) ++lines;
+    return lines == keys;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& filePath, StorageNotice* notice)
+    : m_filePath(filePath)
+    , m_notice(notice)
+    , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
     checkFile(filePath);
 }
@@ -57,9 +80,10 @@ std::optional<QString> SettingsStore::read(QLatin1String section, QLatin1String 
 
 std::optional<QString> SettingsStore::readPath(const QString& path) const
 {
-    if (!m_problem.isEmpty()) {
-        const auto unsaved = m_unsaved.constFind(path);
-        if (unsaved != m_unsaved.cend()) return *unsaved;
+    // Without a working copy the texts written in this run are not in m_settings.
+    if (!m_copyFolder && !m_written.isEmpty()) {
+        const auto written = m_written.constFind(path);
+        if (written != m_written.cend()) return *written;
     }
     const QVariant value = m_settings->value(path);
     if (!value.isValid()) return std::nullopt;
@@ -70,16 +94,82 @@ std::optional<QString> SettingsStore::readPath(const QString& path) const
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& text)
 {
-    if (!m_problem.isEmpty()) {
-        m_unsaved.insert(section + u'/' + key, text);
-        return false;
-    }
-    m_settings->setValue(section + u'/' + key, text);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    const QString path = section + u'/' + key;
+    m_written.insert(path, text);
+    // A file the store could not read is never replaced; it was told at the start.
+    if (!m_problem.isEmpty()) return false;
+    if (m_copyFolder) m_settings->setValue(path, text);
+    m_pending = true;
+    return flush();
 }
 
-QString SettingsStore::filePath() const { return m_settings->fileName(); }
+bool SettingsStore::flush()
+{
+    if (!m_pending) return true;
+    if (!m_problem.isEmpty()) return false;
+    QString why;
+    QByteArray bytes;
+    if ((m_copyFolder || openCopy(why)) && readCopy(bytes, why) && CheckedFile::Write(m_filePath, bytes, why)) {
+        m_pending = false;
+        return true;
+    }
+    // The next try starts again from the file, which is still the old one, whole.
+    dropCopy();
+    if (m_notice) m_notice->Failed(m_filePath, why);
+    return false;
+}
+
+bool SettingsStore::openCopy(QString& why)
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brackenholt-XXXXXX"));
+    if (!folder->isValid()) {
+        why = folder->errorString();
+        return false;
+    }
+    const QString copyPath = folder->filePath(QStringLiteral("Brackenholt.conf"));
+    QFile file(m_filePath);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = file.errorString();
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            why = file.errorString();
+            return false;
+        }
+        if (!CheckedFile::Write(copyPath, bytes, why)) return false;
+    }
+    m_settings = std::make_unique<QSettings>(copyPath, QSettings::IniFormat);
+    for (auto written = m_written.cbegin(); written != m_written.cend(); ++written)
+        m_settings->setValue(written.key(), written.value());
+    m_copyFolder = std::move(folder);
+    return true;
+}
+
+void SettingsStore::dropCopy()
+{
+    if (!m_copyFolder) return;
+    // The copy may be cut short: what it holds is in m_written and the file.
+    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    m_copyFolder.reset();
+}
+
+bool SettingsStore::readCopy(QByteArray& bytes, QString& why) const
+{
+    m_settings->sync();
+    const QString copyPath = m_settings->fileName();
+    QFile copy(copyPath);
+    if (m_settings->status() == QSettings::NoError && copy.open(QIODevice::ReadOnly)) {
+        bytes = copy.readAll();
+        if (copy.error() == QFileDevice::NoError && wholeIniFile(bytes, m_settings->allKeys().size())) return true;
+    }
+    why = QCoreApplication::translate("SettingsStore", "The working copy \"%1\" could not be written whole.")
+              .arg(copyPath);
+    return false;
+}
+
+QString SettingsStore::filePath() const { return m_filePath; }
 
 QString SettingsStore::DefaultConfigFolder()
 {

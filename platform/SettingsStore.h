@@ -9,13 +9,21 @@
 #include <vector>
 
 class QSettings;
+class QTemporaryDir;
+class StorageNotice;
 
 // The per-user settings store: section and key in, text out. One live file-backed
-// store per process; each write is on disk before it returns.
+// store per process; each write is on disk before it returns, or told as failed.
+//
+// QSettings writes its file through QSaveFile without checking the flush, so on a full disk
+// it can replace the file with an empty one and report success. Here QSettings only reads
+// the file; writes go to a working copy in a private temporary folder, whose bytes (QSettings'
+// own layout, checked whole) then replace the file through CheckedFile.
 class SettingsStore {
 public:
-    // filePath is the INI file; the game's own is DefaultFilePath().
-    explicit SettingsStore(const QString& filePath);
+    // filePath is the INI file; the game's own is DefaultFilePath(). A failed write is told to
+    // notice, when given.
+    explicit SettingsStore(const QString& filePath, StorageNotice* notice = nullptr);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -26,8 +34,13 @@ public:
     // for every cell it draws, so the key's path is made once and kept.
     std::optional<QString> read(QLatin1String section, QLatin1String key) const;
 
-    // Stores the text; false when the store could not be written.
+    // Stores the text; false when the store could not be written. The text is kept in memory
+    // either way, and a failed write is tried again at the next write and at flush().
     bool write(const QString& section, const QString& key, const QString& text);
+
+    // Writes what earlier writes could not store; true when the file holds every write.
+    bool flush();
+    bool Pending() const { return m_pending; }
 
     QString filePath() const;
 
@@ -43,6 +56,9 @@ public:
 private:
     void checkFile(const QString& filePath);
     std::optional<QString> readPath(const QString& path) const;
+    bool openCopy(QString& why);
+    void dropCopy();
+    bool readCopy(QByteArray& bytes, QString& why) const;
 
     struct KeyPath {
         std::string section;
@@ -50,8 +66,15 @@ private:
         QString path;
     };
 
+    QString m_filePath;
+    StorageNotice* m_notice;
+    // The working copy's folder; released after m_settings, which may be reading it.
+    std::unique_ptr<QTemporaryDir> m_copyFolder;
+    // Reads the file itself until the first write, then the working copy.
     std::unique_ptr<QSettings> m_settings;
     QString m_problem;
-    QHash<QString, QString> m_unsaved;
+    // Every text written in this run: what a new working copy is made of after a failure.
+    QHash<QString, QString> m_written;
+    bool m_pending = false;
     mutable std::vector<KeyPath> m_paths;
 };
