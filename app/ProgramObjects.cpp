@@ -45,7 +45,6 @@ void Main(ProgramObjects& program)
         program.Dialogs });
     frmMain& form = *program.MainForm;
     program.Dialogs.SetOwner(&form);
-    program.Notice.SetDialogs(&program.Dialogs);
     program.Settings.SetTarget(&form);
     program.Game.DrawBox = &form.picBoardSurface();
 
@@ -55,6 +54,9 @@ void Main(ProgramObjects& program)
     program.Settings.RefreshValues();
     program.Game.NewGame();
     form.show();
+    // A write that failed while the world was built (the new game's statistics) is told when
+    // the window is up, as is every later one.
+    QTimer::singleShot(0, &form, [&program] { program.Notice.SetDialogs(&program.Dialogs); });
     if (!program.Store.Problem().isEmpty()) {
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {

@@ -5,12 +5,23 @@
 
 #include <QCoreApplication>
 
+void StorageNotice::SetDialogs(IDialogs* dialogs)
+{
+    m_dialogs = dialogs;
+    if (!m_file.isEmpty()) tell(m_file, m_reason);
+}
+
 void StorageNotice::Failed(const QString& file, const QString& reason)
 {
     if (m_file.isEmpty()) {
         m_file = file;
         m_reason = reason;
     }
+    tell(file, reason);
+}
+
+void StorageNotice::tell(const QString& file, const QString& reason)
+{
     if (m_told || !m_dialogs) return;
     // Marked before the box shows: a write that fails while it is open must not show another.
     m_told = true;

@@ -10,8 +10,9 @@ class IDialogs;
 // stores try again at their next write and at the end of the program.
 class StorageNotice {
 public:
-    // Where the notice is shown; without dialogs a failure is only remembered.
-    void SetDialogs(IDialogs* dialogs) { m_dialogs = dialogs; }
+    // Where the notice is shown; without dialogs a failure is only remembered, and told as
+    // soon as dialogs are given.
+    void SetDialogs(IDialogs* dialogs);
 
     void Failed(const QString& file, const QString& reason);
 
@@ -25,6 +26,8 @@ public:
     static QString Text(const QString& file, const QString& reason);
 
 private:
+    void tell(const QString& file, const QString& reason);
+
     IDialogs* m_dialogs = nullptr;
     QString m_file;
     QString m_reason;

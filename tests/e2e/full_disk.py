@@ -10,6 +10,8 @@ full_disk          a Beginner win with a best time, Save and Exit, all onto a fu
                    player is told, and every stored file stays as it was, byte for byte.
 full_disk_freed    the same win, then space is freed before Exit: the win, its best time and
                    its statistics are all stored at the end.
+read_only_store    the folder mounted read-only: the player is told once, when the window is up,
+                   and plays on; nothing stored changes.
 """
 
 import errno
@@ -95,7 +97,7 @@ def win_with_best_time(s, board):
     s.wait_window_gone("pBrackenholt")
 
 
-def on_small_tmpfs(journey):
+def on_small_tmpfs(journey, read_only=False):
     """Runs the journey with the configuration folder on a 256 KiB tmpfs, unmounted whatever happens."""
     def run(s):
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k,mode=0700", "tmpfs", s.config],
@@ -103,6 +105,9 @@ def on_small_tmpfs(journey):
         check(mounted.returncode == 0, f"mounting a tmpfs failed: {mounted.stderr.decode(errors='replace')}")
         try:
             seed(s.config)
+            if read_only:
+                remounted = subprocess.run(["mount", "-o", "remount,ro", s.config], capture_output=True)
+                check(remounted.returncode == 0, f"remounting read-only failed: {remounted.stderr.decode()}")
             journey(s)
         finally:
             s.kill_game()
@@ -166,7 +171,22 @@ def full_disk_freed(s):
     check(items[1] == ("Old", OLD_TIME), f"the earlier best time is now {items[1]}")
 
 
-JOURNEYS = {f.__name__: f for f in (full_disk, full_disk_freed)}
+def read_only_store(s):
+    before = stored_files(s.config)
+    s.start_game()
+    # The new game's statistics could not be stored: said once the window is up.
+    answer_error_box(s)
+    board = open_one_click_board(s)
+    win_with_best_time(s, board)
+    s.wait_shot(lambda shot: board.face(shot) == "won", "the won face")
+    # Nothing more is said: a second box would hold up the exit.
+    s.exit_game()
+    check(stored_files(s.config) == before, "a stored file changed in a read-only folder")
+
+
+read_only_store = on_small_tmpfs(read_only_store, read_only=True)
+
+JOURNEYS = {f.__name__: f for f in (full_disk, full_disk_freed, read_only_store)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +17,12 @@ namespace {
 
 constexpr int maxTracked = 65536;
 
+// Plain data only: loaded by LD_PRELOAD, the library is armed from its constructor, which may
+// run before or after the dynamic initialisers of this file and is called into by other
+// libraries' start-up code.
 std::mutex folderLock;
-std::string folder; // with a trailing slash; empty: nothing is counted
+char folder[4096]; // with a trailing slash; empty: nothing is counted
+size_t folderLength = 0;
 std::atomic<long> calls { 0 };
 std::atomic<long> failAt { 0 };
 std::atomic<int> failWith { 0 };
@@ -32,14 +36,19 @@ bool underFolder(const char* path)
 {
     if (!path) return false;
     const std::lock_guard lock(folderLock);
-    if (folder.empty()) return false;
-    std::string full = path;
-    if (path[0] != '/') {
+    if (folderLength == 0) return false;
+    char full[8192];
+    if (path[0] == '/') {
+        std::snprintf(full, sizeof full, "%s", path);
+    } else {
         char cwd[4096];
         if (!getcwd(cwd, sizeof cwd)) return false;
-        full = std::string(cwd) + '/' + path;
+        std::snprintf(full, sizeof full, "%s/%s", cwd, path);
     }
-    return full.compare(0, folder.size(), folder) == 0 || full + '/' == folder;
+    const size_t length = std::strlen(full);
+    // The folder itself (an O_TMPFILE open names it) or anything below it.
+    if (length + 1 == folderLength) return std::strncmp(full, folder, length) == 0;
+    return length >= folderLength && std::strncmp(full, folder, folderLength) == 0;
 }
 
 bool isTracked(int fd) { return fd >= 0 && fd < maxTracked && tracked[fd].load(); }
@@ -108,8 +117,10 @@ void bh_fault_arm(const char* where, long at, int error)
 {
     {
         const std::lock_guard lock(folderLock);
-        folder = where ? where : "";
-        if (!folder.empty() && folder.back() != '/') folder += '/';
+        std::snprintf(folder, sizeof folder - 1, "%s", where ? where : "");
+        folderLength = std::strlen(folder);
+        if (folderLength > 0 && folder[folderLength - 1] != '/') folder[folderLength++] = '/';
+        folder[folderLength] = '\0';
     }
     calls = 0;
     failAt = at;
