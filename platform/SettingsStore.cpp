@@ -30,9 +30,10 @@ bool wholeIniFile(const QByteArray& bytes, qsizetype keys)
 
 } // namespace
 
-SettingsStore::SettingsStore(const QString& filePath, StorageNotice* notice)
+SettingsStore::SettingsStore(const QString& filePath, StorageNotice* notice, const QString& copyBase)
     : m_filePath(filePath)
     , m_notice(notice)
+    , m_copyBase(copyBase.isEmpty() ? DefaultCopyBase() : copyBase)
     , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
     checkFile(filePath);
@@ -121,7 +122,7 @@ bool SettingsStore::flush()
 
 bool SettingsStore::openCopy(QString& why)
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brackenholt-XXXXXX"));
+    auto folder = std::make_unique<QTemporaryDir>(m_copyBase + QStringLiteral("/brackenholt-XXXXXX"));
     if (!folder->isValid()) {
         why = folder->errorString();
         return false;
@@ -138,7 +139,13 @@ bool SettingsStore::openCopy(QString& why)
             why = file.errorString();
             return false;
         }
-        if (!CheckedFile::Write(copyPath, bytes, why)) return false;
+        // Checked whole, but not synced: the copy is scratch, and the file itself is synced.
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(bytes) != bytes.size()
+            || copy.size() != bytes.size()) {
+            why = copy.errorString();
+            return false;
+        }
     }
     m_settings = std::make_unique<QSettings>(copyPath, QSettings::IniFormat);
     for (auto written = m_written.cbegin(); written != m_written.cend(); ++written)
@@ -177,3 +184,13 @@ QString SettingsStore::DefaultConfigFolder()
 }
 
 QString SettingsStore::DefaultFilePath() { return DefaultConfigFolder() + QStringLiteral("/Brackenholt.conf"); }
+
+QString SettingsStore::DefaultCopyBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    for (const QString& folder : { runtime, QStringLiteral("/dev/shm") }) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable()) return folder;
+    }
+    return QDir::tempPath();
+}

@@ -22,8 +22,10 @@ class StorageNotice;
 class SettingsStore {
 public:
     // filePath is the INI file; the game's own is DefaultFilePath(). A failed write is told to
-    // notice, when given.
-    explicit SettingsStore(const QString& filePath, StorageNotice* notice = nullptr);
+    // notice, when given. The working copy's folder is made in copyBase (DefaultCopyBase() when
+    // empty).
+    explicit SettingsStore(
+        const QString& filePath, StorageNotice* notice = nullptr, const QString& copyBase = QString());
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -52,6 +54,9 @@ public:
     // The folder that holds the game's stored data (settings, registry, dialogs' state).
     static QString DefaultConfigFolder();
     static QString DefaultFilePath();
+    // Where working copies go: a memory file system where the system has one (the user's runtime
+    // folder, else /dev/shm), so the copy's own syncs cost nothing; else the temporary folder.
+    static QString DefaultCopyBase();
 
 private:
     void checkFile(const QString& filePath);
@@ -68,6 +73,7 @@ private:
 
     QString m_filePath;
     StorageNotice* m_notice;
+    QString m_copyBase;
     // The working copy's folder; released after m_settings, which may be reading it.
     std::unique_ptr<QTemporaryDir> m_copyFolder;
     // Reads the file itself until the first write, then the working copy.

@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -30,6 +31,15 @@
 namespace {
 
 using Files = QMap<QString, QByteArray>;
+
+// The stores' working copies go in tmp/ beside the stored files, or where the test says.
+QString copyFolder;
+QString copyBase(const QString& folder)
+{
+    const QString base = copyFolder.isEmpty() ? folder + QStringLiteral("/tmp") : copyFolder;
+    QDir().mkpath(base);
+    return base;
+}
 
 // The game's stores on one folder, as the program builds them.
 struct World {
@@ -57,7 +67,8 @@ struct World {
     QString folder;
     FakeDialogs& dialogs;
     StorageNotice notice;
-    SettingsStore store { folder + QStringLiteral("/Brackenholt.conf"), &notice };
+    // The working copies inside the folder too, so that their calls are counted with the rest.
+    SettingsStore store { folder + QStringLiteral("/Brackenholt.conf"), &notice, copyBase(folder) };
     Registry registry { folder + QStringLiteral("/registry/HKEY_CURRENT_USER"), &notice };
     clsSettings settings { store };
     RandomSource random;
@@ -131,7 +142,7 @@ Files storedFiles(const QString& folder)
     return files;
 }
 
-void copyFolder(const QString& from, const QString& to)
+void copyFiles(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -142,14 +153,12 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-// A world on a copy of the seeded folder, with the stores' working copies inside it too, so
-// that their calls are counted with the rest.
+// A world on a copy of the seeded folder.
 QString freshFolder(const QTemporaryDir& root, const QString& seeded, const QString& name)
 {
     const QString folder = root.filePath(name);
     QDir().mkpath(folder + QStringLiteral("/tmp"));
-    copyFolder(seeded, folder);
-    qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
+    copyFiles(seeded, folder);
     return folder;
 }
 
@@ -263,9 +272,10 @@ private slots:
     void aFolderThatStaysReadOnly()
     {
         const QString folder = freshFolder(m_root, m_seeded, QStringLiteral("read-only"));
-        // The working copy lives where the system keeps temporary files, which here can be written.
-        QDir().mkpath(m_root.filePath(QStringLiteral("tmp")));
-        qputenv("TMPDIR", QFile::encodeName(m_root.filePath(QStringLiteral("tmp"))));
+        // The working copy lives where the system keeps such files, which here can be written.
+        copyFolder = m_root.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(copyFolder);
+        const auto back = qScopeGuard([] { copyFolder.clear(); });
         const Files old = storedFiles(folder);
         const QString settingsFile = folder + QStringLiteral("/Brackenholt.conf");
         FakeDialogs dialogs;
