@@ -57,9 +57,13 @@ void SettingsStore::checkFile(const QString& filePath)
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
-    if (utf8.hasError() || bytes.contains('\0'))
+    if (file.error() != QFileDevice::NoError)
+        m_problem = QCoreApplication::translate("SettingsStore", "The file \"%1\" cannot be read.").arg(filePath);
+    else if (utf8.hasError() || bytes.contains('\0'))
         m_problem
             = QCoreApplication::translate("SettingsStore", "The file \"%1\" is not a settings file.").arg(filePath);
+    else
+        m_fileBytes = bytes;
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -81,8 +85,8 @@ std::optional<QString> SettingsStore::read(QLatin1String section, QLatin1String 
 
 std::optional<QString> SettingsStore::readPath(const QString& path) const
 {
-    // Without a working copy the texts written in this run are not in m_settings.
-    if (!m_copyFolder && !m_written.isEmpty()) {
+    // m_settings reads the file, which may not hold the texts written in this run yet.
+    if (!m_written.isEmpty()) {
         const auto written = m_written.constFind(path);
         if (written != m_written.cend()) return *written;
     }
@@ -99,7 +103,6 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
     m_written.insert(path, text);
     // A file the store could not read is never replaced; it was told at the start.
     if (!m_problem.isEmpty()) return false;
-    if (m_copyFolder) m_settings->setValue(path, text);
     m_pending = true;
     return flush();
 }
@@ -110,66 +113,41 @@ bool SettingsStore::flush()
     if (!m_problem.isEmpty()) return false;
     QString why;
     QByteArray bytes;
-    if ((m_copyFolder || openCopy(why)) && readCopy(bytes, why) && CheckedFile::Write(m_filePath, bytes, why)) {
-        m_pending = false;
-        return true;
-    }
-    // The next try starts again from the file, which is still the old one, whole.
-    dropCopy();
-    if (m_notice) m_notice->Failed(m_filePath, why);
-    return false;
-}
-
-bool SettingsStore::openCopy(QString& why)
-{
-    auto folder = std::make_unique<QTemporaryDir>(m_copyBase + QStringLiteral("/brackenholt-XXXXXX"));
-    if (!folder->isValid()) {
-        why = folder->errorString();
+    if (!writeCopy(bytes, why) || !CheckedFile::Write(m_filePath, bytes, why)) {
+        // The file is still the old one, whole; the next try starts again from it.
+        if (m_notice) m_notice->Failed(m_filePath, why);
         return false;
     }
-    const QString copyPath = folder->filePath(QStringLiteral("Brackenholt.conf"));
-    QFile file(m_filePath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            why = file.errorString();
-            return false;
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            why = file.errorString();
-            return false;
-        }
+    m_fileBytes = bytes;
+    m_pending = false;
+    return true;
+}
+
+bool SettingsStore::writeCopy(QByteArray& bytes, QString& why) const
+{
+    const QTemporaryDir folder(m_copyBase + QStringLiteral("/brackenholt-XXXXXX"));
+    if (!folder.isValid()) {
+        why = folder.errorString();
+        return false;
+    }
+    const QString copyPath = folder.filePath(QStringLiteral("Brackenholt.conf"));
+    {
         // Checked whole, but not synced: the copy is scratch, and the file itself is synced.
         QFile copy(copyPath);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(bytes) != bytes.size()
-            || copy.size() != bytes.size()) {
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(m_fileBytes) != m_fileBytes.size()
+            || copy.size() != m_fileBytes.size()) {
             why = copy.errorString();
             return false;
         }
     }
-    m_settings = std::make_unique<QSettings>(copyPath, QSettings::IniFormat);
+    QSettings settings(copyPath, QSettings::IniFormat);
     for (auto written = m_written.cbegin(); written != m_written.cend(); ++written)
-        m_settings->setValue(written.key(), written.value());
-    m_copyFolder = std::move(folder);
-    return true;
-}
-
-void SettingsStore::dropCopy()
-{
-    if (!m_copyFolder) return;
-    // The copy may be cut short: what it holds is in m_written and the file.
-    m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
-    m_copyFolder.reset();
-}
-
-bool SettingsStore::readCopy(QByteArray& bytes, QString& why) const
-{
-    m_settings->sync();
-    const QString copyPath = m_settings->fileName();
+        settings.setValue(written.key(), written.value());
+    settings.sync();
     QFile copy(copyPath);
-    if (m_settings->status() == QSettings::NoError && copy.open(QIODevice::ReadOnly)) {
+    if (settings.status() == QSettings::NoError && copy.open(QIODevice::ReadOnly)) {
         bytes = copy.readAll();
-        if (copy.error() == QFileDevice::NoError && wholeIniFile(bytes, m_settings->allKeys().size())) return true;
+        if (copy.error() == QFileDevice::NoError && wholeIniFile(bytes, settings.allKeys().size())) return true;
     }
     why = QCoreApplication::translate("SettingsStore", "The working copy \"%1\" could not be written whole.")
               .arg(copyPath);

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QSettings;
-class QTemporaryDir;
 class StorageNotice;
 
 // The per-user settings store: section and key in, text out. One live file-backed
@@ -18,7 +17,10 @@ class StorageNotice;
 // QSettings writes its file through QSaveFile without checking the flush, so on a full disk
 // it can replace the file with an empty one and report success. Here QSettings only reads
 // the file; writes go to a working copy in a private temporary folder, whose bytes (QSettings'
-// own layout, checked whole) then replace the file through CheckedFile.
+// own layout, checked whole) then replace the file through CheckedFile. The copy is made for
+// each write from the file's bytes, as read at the start or last written, and the run's writes,
+// and removed after it: a program ended by a signal leaves none behind. The file is read once,
+// at the start: a read that fails later cannot turn into a poorer file.
 class SettingsStore {
 public:
     // filePath is the INI file; the game's own is DefaultFilePath(). A failed write is told to
@@ -61,9 +63,8 @@ public:
 private:
     void checkFile(const QString& filePath);
     std::optional<QString> readPath(const QString& path) const;
-    bool openCopy(QString& why);
-    void dropCopy();
-    bool readCopy(QByteArray& bytes, QString& why) const;
+    // QSettings' bytes for the file with every text written in the run, made in a working copy.
+    bool writeCopy(QByteArray& bytes, QString& why) const;
 
     struct KeyPath {
         std::string section;
@@ -74,12 +75,12 @@ private:
     QString m_filePath;
     StorageNotice* m_notice;
     QString m_copyBase;
-    // The working copy's folder; released after m_settings, which may be reading it.
-    std::unique_ptr<QTemporaryDir> m_copyFolder;
-    // Reads the file itself until the first write, then the working copy.
+    // Reads the file as it was at the start; it is never written through.
     std::unique_ptr<QSettings> m_settings;
+    // The file's bytes as read at the start or last written.
+    QByteArray m_fileBytes;
     QString m_problem;
-    // Every text written in this run: what a new working copy is made of after a failure.
+    // Every text written in this run: served before the file's, and written into every copy.
     QHash<QString, QString> m_written;
     bool m_pending = false;
     mutable std::vector<KeyPath> m_paths;

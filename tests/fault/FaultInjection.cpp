@@ -58,9 +58,10 @@ void track(int fd, bool on)
 }
 
 // Counts one call; true when it is the one to fail, with errno set.
-bool failNow()
+bool failNow(const char* call = "")
 {
     const long n = ++calls;
+    if (std::getenv("BH_FAULT_TRACE")) std::fprintf(stderr, "fault call %ld: %s\n", n, call);
     const long at = failAt.load();
     if (at == 0 || n < at || (n > at && !onwards.load())) return false;
     fired = true;
@@ -105,7 +106,7 @@ bool countsOpen(int flags)
 template <typename Open> int openThrough(const char* path, int flags, Open&& open)
 {
     if (!underFolder(path) || !countsOpen(flags)) return open();
-    if (failNow()) return -1;
+    if (failNow("open")) return -1;
     return openCounted(open());
 }
 
@@ -178,21 +179,21 @@ int __open64_2(const char* path, int flags) { return open64(path, flags); }
 ssize_t write(int fd, const void* buffer, size_t size)
 {
     static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
-    if (isTracked(fd) && failNow()) return -1;
+    if (isTracked(fd) && failNow("write")) return -1;
     return next(fd, buffer, size);
 }
 
 int fsync(int fd)
 {
     static const auto next = real<int (*)(int)>("fsync");
-    if (isTracked(fd) && failNow()) return -1;
+    if (isTracked(fd) && failNow("fsync")) return -1;
     return next(fd);
 }
 
 int fdatasync(int fd)
 {
     static const auto next = real<int (*)(int)>("fdatasync");
-    if (isTracked(fd) && failNow()) return -1;
+    if (isTracked(fd) && failNow("fdatasync")) return -1;
     return next(fd);
 }
 
@@ -203,35 +204,35 @@ int close(int fd)
     track(fd, false);
     // A failed close still releases the descriptor, as the kernel's does.
     const int result = next(fd);
-    if (counted && failNow()) return -1;
+    if (counted && failNow("close")) return -1;
     return result;
 }
 
 int rename(const char* from, const char* to)
 {
     static const auto next = real<int (*)(const char*, const char*)>("rename");
-    if ((underFolder(to) || underFolder(from)) && failNow()) return -1;
+    if ((underFolder(to) || underFolder(from)) && failNow("rename")) return -1;
     return next(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
-    if ((underFolder(to) || underFolder(from)) && failNow()) return -1;
+    if ((underFolder(to) || underFolder(from)) && failNow("renameat")) return -1;
     return next(fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
 {
     static const auto next = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    if ((underFolder(to) || underFolder(from)) && failNow()) return -1;
+    if ((underFolder(to) || underFolder(from)) && failNow("renameat2")) return -1;
     return next(fromDir, from, toDir, to, flags);
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
 {
     static const auto next = real<int (*)(int, const char*, int, const char*, int)>("linkat");
-    if (underFolder(to) && failNow()) return -1;
+    if (underFolder(to) && failNow("linkat")) return -1;
     return next(fromDir, from, toDir, to, flags);
 }
 

@@ -7,7 +7,8 @@
 // descriptors opened there; everything else passes through untouched.
 //
 // Loaded by LD_PRELOAD it reads BH_FAULT_FOLDER, BH_FAULT_AT (N, from 1) and BH_FAULT_ERRNO
-// (ENOSPC, EIO or EROFS) at start, BH_FAULT_ONWARDS=1 for every call from the Nth on; a test linked with it sets the
+// (ENOSPC, EIO or EROFS) at start, BH_FAULT_ONWARDS=1 for every call from the Nth on, and with
+// BH_FAULT_TRACE set names every counted call on stderr; a test linked with it sets the
 // same through the calls below.
 extern "C" {
 // Counts from zero again; the at-th call from now fails with error (0: none fails).
