@@ -8,8 +8,8 @@
 #include <QTimer>
 
 ProgramObjects::ProgramObjects()
-    : Store(SettingsStore::DefaultFilePath())
-    , HkeyCurrentUser(Registry::DefaultRootFolder())
+    : Store(SettingsStore::DefaultFilePath(), &Notice)
+    , HkeyCurrentUser(Registry::DefaultRootFolder(), &Notice)
     , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
         std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , NoGuessHighscores { std::make_unique<clsHighscore>(HkeyCurrentUser),
@@ -32,10 +32,13 @@ ProgramObjects::~ProgramObjects()
         list.reset();
     for (auto& list : NoGuessHighscores)
         list.reset();
+    Store.flush();
+    Notice.SetDialogs(nullptr);
 }
 
 void ProgramObjects::SaveHighscores()
 {
+    Store.flush();
     for (auto& list : Highscores)
         if (list) list->SaveHighscore();
     for (auto& list : NoGuessHighscores)
@@ -62,6 +65,9 @@ void Main(ProgramObjects& program)
     program.Settings.RefreshValues();
     program.Game.NewGame();
     form.show();
+    // A write that failed while the world was built (the new game's statistics) is told when
+    // the window is up, as is every later one.
+    QTimer::singleShot(0, &form, [&program] { program.Notice.SetDialogs(&program.Dialogs); });
     if (!program.Store.Problem().isEmpty()) {
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {

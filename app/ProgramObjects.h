@@ -6,6 +6,7 @@
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
+#include "platform/StorageNotice.h"
 #include "store/clsHighscore.h"
 #include "store/clsOpenSave.h"
 #include "store/clsSettings.h"
@@ -22,9 +23,12 @@ struct ProgramObjects {
     ProgramObjects();
     ~ProgramObjects();
 
-    // Writes the open best-time lists now, for an ending the program might not survive.
+    // Writes the open best-time lists and whatever settings could not be written before, now,
+    // for an ending the program might not survive.
     void SaveHighscores();
 
+    // Built first and released last: every store tells it of a failed write.
+    StorageNotice Notice;
     SettingsStore Store;
     Registry HkeyCurrentUser;
     std::array<std::unique_ptr<clsHighscore>, 3> Highscores;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SavedGame.h"
 
+#include "platform/CheckedFile.h"
 #include "store/GameType.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -93,17 +93,7 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
 
 bool SavedGame::WriteFile(const QString& path, const SavedGame& game, QString& why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = game.Encode();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
+    return CheckedFile::Write(path, game.Encode(), why);
 }
 
 bool SavedGame::ReadFile(const QString& path, SavedGame& game, QString& why)

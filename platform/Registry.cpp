@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Registry.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/StorageNotice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -17,8 +19,9 @@ constexpr qint64 maxValueSize = 16 * 1024 * 1024;
 
 } // namespace
 
-Registry::Registry(const QString& rootFolder)
+Registry::Registry(const QString& rootFolder, StorageNotice* notice)
     : m_root(rootFolder)
+    , m_notice(notice)
 {
 }
 
@@ -65,11 +68,17 @@ bool Registry::isUnreadable(const QString& subKey, const QString& valueName) con
 
 bool Registry::setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data)
 {
-    if (!QDir().mkpath(keyFolder(subKey))) return false;
-    QSaveFile file(valueFile(subKey, valueName, type));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(data);
-    if (!file.commit()) return false;
+    const QString path = valueFile(subKey, valueName, type);
+    QString why;
+    bool written = QDir().mkpath(keyFolder(subKey));
+    if (!written)
+        why = qt_error_string(errno);
+    else
+        written = CheckedFile::Write(path, data, why);
+    if (!written) {
+        if (m_notice) m_notice->Failed(path, why);
+        return false;
+    }
     // A value has one type: a file of the other type under the same name goes.
     const Type other = type == Type::String ? Type::Binary : Type::String;
     QFile::remove(valueFile(subKey, valueName, other));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class StorageNotice;
+
 // The current user's registry, kept as files: one folder per key (a backslash in a key
 // path is a folder level) and one file per value, <ValueName>.REG_SZ or .REG_BINARY,
 // holding the value's raw bytes. Every operation opens and closes what it needs.
@@ -16,8 +18,8 @@ public:
         QByteArray data;
     };
 
-    // rootFolder stands for HKEY_CURRENT_USER.
-    explicit Registry(const QString& rootFolder);
+    // rootFolder stands for HKEY_CURRENT_USER; a failed write is told to notice, when given.
+    explicit Registry(const QString& rootFolder, StorageNotice* notice = nullptr);
 
     static QString DefaultRootFolder();
 
@@ -30,7 +32,8 @@ public:
     // (a folder, a device, a file too large or not readable): stored data the game must not replace.
     bool isUnreadable(const QString& subKey, const QString& valueName) const;
 
-    // Creates the key (and those above it) and replaces the value atomically; false on failure.
+    // Creates the key (and those above it) and replaces the value as a whole; false on failure,
+    // when the old value is left as it was.
     bool setValue(const QString& subKey, const QString& valueName, Type type, const QByteArray& data);
 
     QString rootFolder() const { return m_root; }
@@ -40,4 +43,5 @@ private:
     QString valueFile(const QString& subKey, const QString& valueName, Type type) const;
 
     QString m_root;
+    StorageNotice* m_notice;
 };

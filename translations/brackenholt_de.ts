@@ -93,6 +93,13 @@
     </message>
 </context>
 <context>
+    <name>CheckedFile</name>
+    <message>
+        <source>The file holds %1 of %2 bytes.</source>
+        <translation>Die Datei enthält %1 von %2 Bytes.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramObjects</name>
     <message>
         <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>
@@ -151,6 +158,25 @@
     <message>
         <source>The file &quot;%1&quot; is not a settings file.</source>
         <translation>Die Datei „%1“ ist keine Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>The working copy &quot;%1&quot; could not be written whole.</source>
+        <translation>Die Arbeitskopie „%1“ konnte nicht vollständig geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageNotice</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Your best times, statistics or settings could not be saved to &quot;%1&quot;.</source>
+        <translation>Ihre Bestzeiten, Statistiken oder Einstellungen konnten nicht in „%1“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Brackenholt plays on and saves them again at the next chance and when it ends.</source>
+        <translation>Brackenholt läuft weiter und speichert sie bei der nächsten Gelegenheit und beim Beenden erneut.</translation>
     </message>
 </context>
 <context>
