@@ -45,6 +45,11 @@ QByteArray SavedGame::Encode() const
     qToLittleEndian<qint16>(Started, out + 20);
     for (size_t i = 0; i < Cells.size(); ++i)
         putCell(out + HeaderSize + i * CellSize, Cells[i]);
+    const uint8_t flags = (NoGuess ? FlagNoGuess : 0) | (HintUsed ? FlagHintUsed : 0);
+    if (flags != 0) {
+        bytes.append(TrailerMagic, sizeof TrailerMagic);
+        bytes.append(char(flags));
+    }
     return bytes;
 }
 
@@ -87,6 +92,13 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
     read.Cells.resize(size_t(cells));
     for (qint64 i = 0; i < cells; ++i)
         read.Cells[size_t(i)] = getCell(in + HeaderSize + i * CellSize);
+    const qint64 end = HeaderSize + cells * CellSize;
+    if (bytes.size() >= end + TrailerSize
+        && QByteArrayView(in + end, sizeof TrailerMagic) == QByteArrayView(TrailerMagic, sizeof TrailerMagic)) {
+        const auto flags = uint8_t(in[end + sizeof TrailerMagic]);
+        read.NoGuess = (flags & FlagNoGuess) != 0;
+        read.HintUsed = (flags & FlagHintUsed) != 0;
+    }
     game = std::move(read);
     return true;
 }

@@ -80,9 +80,11 @@ public:
     void ShowMines(ShowMinesAction action);
     void FloodFill(int32_t x, int32_t y);
 
-    // Writes the board, the stored game type, lTime and the running flag; false after telling the player why not.
+    // Writes the board, the stored game type, lTime, the running flag and the game's mode and
+    // hint flag; false after telling the player why not.
     bool SaveBoard(const QString& sFile, int32_t lTime);
-    // Replaces the board from the file and sets the game type and the running flag.
+    // Replaces the board from the file and sets the game type, the running flag and the
+    // game's mode and hint flag.
     // A file that is not a saved game changes nothing: false after telling the player why.
     bool OpenBoard(const QString& sFile, int32_t& lTime);
 

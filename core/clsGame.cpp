@@ -76,7 +76,6 @@ void clsGame::NewGame()
     IGameHost* host = Host();
     NoGuessGame = m_settings.NoGuess() != 0;
     HintUsed = false;
-    m_modeUnknown = false;
     // Without guessing, the mines wait for the first uncover; a count the board cannot hold
     // is refused just as it is otherwise.
     const bool wait = NoGuessGame && int64_t(m_board.Mines) < int64_t(m_board.Cells().size());
@@ -146,15 +145,11 @@ void clsGame::EndGame()
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }
 
-void clsGame::Opened(int16_t started, bool waiting)
+void clsGame::Opened(int16_t started, bool noGuess, bool hintUsed)
 {
     Started = started;
-    HintUsed = false;
-    // A saved game does not say whether it was begun without guessing, unless it still waits
-    // for its mines. With the option off it is a game as ever; with it on, its time could
-    // belong to either kind of list, so it enters neither.
-    NoGuessGame = waiting;
-    m_modeUnknown = m_settings.NoGuess() != 0 && !waiting;
+    NoGuessGame = noGuess;
+    HintUsed = hintUsed;
 }
 
 bool clsGame::MakeBoardAt(int32_t x, int32_t y)
@@ -222,7 +217,7 @@ void clsGame::HasWon()
     const HighscoreLists& lists = NoGuessGame ? m_noGuessHighscores : m_highscores;
     if (NoGuessGame && HasBestTimes(gameType) && lists[size_t(gameType)])
         lists[size_t(gameType)]->OpenNoGuessList(gameType);
-    if (!HintUsed && !m_modeUnknown && HasBestTimes(gameType) && lists[size_t(gameType)]) {
+    if (!HintUsed && HasBestTimes(gameType) && lists[size_t(gameType)]) {
         clsHighscore& list = *lists[size_t(gameType)];
         if (list.IsHighscore(points()) >= 0) {
             const QString name

@@ -40,8 +40,9 @@ public:
     void SetNoGuessHighscores(HighscoreLists lists) { m_noGuessHighscores = lists; }
 
     void NewGame();
-    // A game was opened from a file, running or not; waiting when its mines are still to be made.
-    void Opened(int16_t started, bool waiting);
+    // A game was opened from a file, running or not; the file says whether it was begun without
+    // guessing and whether a hint was given in it, whatever the option says now.
+    void Opened(int16_t started, bool noGuess, bool hintUsed);
     // Makes the mines at the first uncover of (x, y), so that the cell opens; false when the
     // player chose other values instead and the uncover must not go on.
     bool MakeBoardAt(int32_t x, int32_t y);
@@ -60,6 +61,4 @@ private:
     HighscoreLists m_noGuessHighscores {};
     IDialogs& m_dialogs;
     CustomFieldDialogFactory m_customDialogs;
-    // The file did not say how the game in hand was begun: it enters no list.
-    bool m_modeUnknown = false;
 };

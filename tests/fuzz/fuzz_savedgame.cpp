@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as a saved-game file.  A refused file must leave the game as it was; an
 // accepted one must describe a board the game can have and must be exactly what the encoder
-// writes for it, up to the board's last cell.
+// writes for it, up to the board's last cell, and then the trailer of the flags it holds: none
+// when it holds none, else the magic and the flags its own trailer gives, bits without a
+// meaning left out.
 
 #include "core/SavedGame.h"
 #include "store/GameType.h"
@@ -25,13 +27,15 @@ SavedGame sentinel()
     game.Cells.assign(6, Cell {});
     game.Cells[4].Mine = -1;
     game.Cells[5].FillColor = 0x1234;
+    game.NoGuess = true;
     return game;
 }
 
 bool same(const SavedGame& a, const SavedGame& b)
 {
     return a.Width == b.Width && a.Height == b.Height && a.Mines == b.Mines && a.GameType == b.GameType
-        && a.Seconds == b.Seconds && a.Started == b.Started && a.Cells == b.Cells;
+        && a.Seconds == b.Seconds && a.Started == b.Started && a.Cells == b.Cells && a.NoGuess == b.NoGuess
+        && a.HintUsed == b.HintUsed;
 }
 
 } // namespace
@@ -58,10 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(qint64(game.Cells.size()) == cells);
 
     const qint64 used = SavedGame::HeaderSize + cells * SavedGame::CellSize;
-    FUZZ_CHECK(used <= SavedGame::MaxFileSize);
     FUZZ_CHECK(bytes.size() >= used);
+    // The flags are those of a trailer right after the last cell, and only of one.
+    const QByteArray magic(SavedGame::TrailerMagic, sizeof SavedGame::TrailerMagic);
+    const bool trailer = bytes.size() >= used + SavedGame::TrailerSize && bytes.sliced(used, magic.size()) == magic;
+    const uint8_t flags = trailer ? uint8_t(bytes[used + magic.size()]) & SavedGame::KnownFlags : 0;
+    FUZZ_CHECK(game.NoGuess == ((flags & SavedGame::FlagNoGuess) != 0));
+    FUZZ_CHECK(game.HintUsed == ((flags & SavedGame::FlagHintUsed) != 0));
+    FUZZ_CHECK(used + SavedGame::TrailerSize <= SavedGame::MaxFileSize);
     const QByteArray again = game.Encode();
-    FUZZ_CHECK(again == bytes.first(used));
+    FUZZ_CHECK(again == bytes.first(used) + (flags != 0 ? magic + char(flags) : QByteArray()));
 
     // What was written reads back as the same game.
     SavedGame reread;

@@ -154,6 +154,24 @@ void savedGames()
     put("savedgame", "one-byte-short.bhg", b.left(b.size() - 1));
     put("savedgame", "trailing-bytes.bhg", b + QByteArray(100, '\x5a'));
 
+    // The trailer of a game without guessing, of a hint, of both; one of a later version with a
+    // bit this one does not know; one cut short, one a byte late, and the largest board with one.
+    SavedGame noGuess = underway(beginner, 42, kSet);
+    noGuess.NoGuess = true;
+    put("savedgame", "trailer-no-guess.bhg", noGuess.Encode());
+    SavedGame hinted = underway(expert, 300, kSet);
+    hinted.HintUsed = true;
+    put("savedgame", "trailer-hint.bhg", hinted.Encode());
+    noGuess.HintUsed = true;
+    const QByteArray both = noGuess.Encode();
+    put("savedgame", "trailer-both.bhg", both);
+    put("savedgame", "trailer-later-bits.bhg", both.left(both.size() - 1) + char(0xf3) + "more");
+    put("savedgame", "trailer-cut.bhg", both.left(both.size() - 1));
+    put("savedgame", "trailer-late.bhg", b + '\0' + both.right(SavedGame::TrailerSize));
+    SavedGame largestNoGuess = underway(largest, 3000, kSet);
+    largestNoGuess.NoGuess = true;
+    put("savedgame", "trailer-largest.bhg", largestNoGuess.Encode());
+
     // Headers no game writes: sizes past the largest board, mines that do not fit, negatives.
     SavedGame wide = dealt(SavedGame::MaxWidth + 1, 2, 3, GameType::Custom, 8);
     put("savedgame", "width-51.bhg", wide.Encode());

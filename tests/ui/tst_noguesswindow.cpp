@@ -170,6 +170,51 @@ private slots:
         QVERIFY(win.w.board.CellSelected(2, 2) != 0);
     }
 
+    // Saved underway and opened through the menus with the option turned off, a game begun
+    // without guessing still earns its own list's time; after a hint by the H key, none.
+    void anOpenedGameKeepsItsModeAndHintThroughTheMenus()
+    {
+        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        win.w.dialogs.nameToType = QStringLiteral("Ada");
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
+        win.click(1, 4, 4);
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("underway"));
+        win.form.mnuSave_Click();
+        win.form.mnuNoGuess()->trigger(); // off
+        const auto winByMouse = [&win] {
+            for (int y = 0; y <= win.w.board.Height; ++y)
+                for (int x = 0; x <= win.w.board.Width; ++x)
+                    if (win.w.board.CellMine(x, y) == 0 && win.w.board.CellSelected(x, y) == 0) win.click(1, x, y);
+            QCOMPARE(win.w.game.Started, kClear);
+        };
+
+        win.form.mnuNew_Click();
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("underway.bhg"));
+        win.form.mnuOpen_Click();
+        winByMouse();
+        QCOMPARE(win.w.dialogs.prompts.size(), 1);
+        win.w.beginnerNoGuess.OpenNoGuessList(0); // opened by the win, unless it went elsewhere
+        QVERIFY(win.w.beginnerNoGuess.Points(1) > 0);
+        QCOMPARE(win.w.beginner.Points(1), 0);
+
+        win.form.mnuOpen_Click();
+        BoardWidget* board = win.form.picBoard();
+        board->setFocus();
+        QTest::keyClick(board, Qt::Key_H);
+        QVERIFY(win.w.game.HintUsed);
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("hinted"));
+        win.form.mnuSave_Click();
+        win.form.mnuNew_Click();
+        QVERIFY(!win.w.game.HintUsed);
+        win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("hinted.bhg"));
+        win.form.mnuOpen_Click();
+        QVERIFY(win.w.game.HintUsed);
+        winByMouse();
+        QCOMPARE(win.w.dialogs.prompts.size(), 1);
+        QCOMPARE(win.w.beginnerNoGuess.Points(2), 0);
+        QCOMPARE(win.w.beginner.Points(1), 0);
+    }
+
     void aTooDenseCustomFieldAsksAtTheFirstUncover()
     {
         Window win([](TestWorld& w) {

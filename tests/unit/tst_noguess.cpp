@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BoardMaker.h"
 #include "core/Hint.h"
+#include "core/SavedGame.h"
 #include "tests/support/AsciiBoard.h"
 #include "tests/support/TestWorld.h"
 
@@ -166,25 +167,84 @@ private slots:
         QCOMPARE(minesOn(w.board), 10);
     }
 
-    // A file underway does not say how its game was begun.
-    void anOpenedGameUnderwayEntersNoListWhileTheOptionIsOn()
+    // The file says how its game was begun and whether a hint was given: the game's time goes
+    // to its own mode's list, whatever the option says when it is opened, and a hinted game
+    // earns none.
+    void anOpenedGameKeepsItsModeAndHint_data()
     {
+        QTest::addColumn<bool>("savedNoGuess");
+        QTest::addColumn<bool>("hinted");
+        QTest::addColumn<bool>("optionAtOpen");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("no guessing, opened with the option off") << true << false << false << "no guessing";
+        QTest::newRow("no guessing, opened with the option on") << true << false << true << "no guessing";
+        QTest::newRow("classic, opened with the option on") << false << false << true << "classic";
+        QTest::newRow("classic, opened with the option off") << false << false << false << "classic";
+        QTest::newRow("no guessing after a hint") << true << true << false << "none";
+        QTest::newRow("classic after a hint") << false << true << true << "none";
+    }
+    void anOpenedGameKeepsItsModeAndHint()
+    {
+        QFETCH(bool, savedNoGuess);
+        QFETCH(bool, hinted);
+        QFETCH(bool, optionAtOpen);
+        QFETCH(QString, list);
         TestWorld w;
         w.dialogs.nameToType = QStringLiteral("Ada");
+        w.settings.SetNoGuess(savedNoGuess ? -1 : 0);
         w.game.NewGame();
-        const QString file = w.path(QStringLiteral("classic.bhg"));
-        QVERIFY(w.board.SaveBoard(file, 0));
+        // Underway: the mines made (without guessing, by the first uncover) and a cell open.
+        QVERIFY(w.game.MakeBoardAt(4, 4));
+        const auto safe
+            = std::find_if(w.board.Cells().begin(), w.board.Cells().end(), [](const Cell& c) { return c.Mine == 0; });
+        const int32_t first = int32_t(safe - w.board.Cells().begin());
+        w.board.ClickCell(savedNoGuess ? 4 : first % 10, savedNoGuess ? 4 : first / 10);
+        w.game.HintUsed = hinted;
+        const QString file = w.path(QStringLiteral("underway.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 9));
+        QCOMPARE(QFile(file).size(), 1422 + (savedNoGuess || hinted ? SavedGame::TrailerSize : 0));
+
+        w.settings.SetNoGuess(optionAtOpen ? -1 : 0);
+        w.game.NewGame(); // another game between: its mode and hint are not the file's
         int32_t seconds = 0;
-        w.settings.SetNoGuess(-1);
         QVERIFY(w.board.OpenBoard(file, seconds));
+        QVERIFY(!w.board.MinesPending);
+        QCOMPARE(w.game.NoGuessGame, savedNoGuess);
+        QCOMPARE(w.game.HintUsed, hinted);
         clearBoard(w);
-        QVERIFY(w.dialogs.prompts.isEmpty());
-        QCOMPARE(w.beginner.Points(1), 0);
+        QCOMPARE(w.dialogs.prompts.size(), list == QStringLiteral("none") ? 0 : 1);
+        QCOMPARE(w.beginner.Points(1), list == QStringLiteral("classic") ? 12 : 0);
+        w.beginnerNoGuess.OpenNoGuessList(0); // a classic win leaves it unopened
+        QCOMPARE(w.beginnerNoGuess.Points(1), list == QStringLiteral("no guessing") ? 12 : 0);
+    }
+
+    // A file without the trailer is a classic game (the rows above without a flag), unless it
+    // waits for its mines: a mine count with none placed and nothing uncovered is left only by
+    // a game begun without guessing, saved before the trailer was written.
+    void aFileWithoutTrailerThatWaitsIsANoGuessGame()
+    {
+        TestWorld w;
+        w.settings.SetNoGuess(-1);
+        w.game.NewGame();
+        const QString file = w.path(QStringLiteral("old.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 0));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QCOMPARE(old.size(), 1422 + SavedGame::TrailerSize);
+        QVERIFY(old.resize(1422));
+        old.close();
 
         w.settings.SetNoGuess(0);
+        int32_t seconds = -1;
         QVERIFY(w.board.OpenBoard(file, seconds));
-        clearBoard(w);
-        QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ada"));
+        QVERIFY(w.board.MinesPending);
+        QVERIFY(w.game.NoGuessGame);
+
+        // Once its mines are made it is saved with the trailer that says so.
+        QVERIFY(w.game.MakeBoardAt(4, 4));
+        w.board.ClickCell(4, 4);
+        QVERIFY(w.board.SaveBoard(file, 3));
+        QCOMPARE(QFile(file).size(), 1422 + SavedGame::TrailerSize);
     }
 
     void tooDenseACustomFieldSaysSoAndLetsThePlayerChoose()

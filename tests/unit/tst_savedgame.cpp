@@ -98,6 +98,102 @@ private slots:
         QVERIFY(other.dialogs.messages.empty());
     }
 
+    // The mode and the hint go after the last cell, and only when one of them is set: a
+    // classic game without a hint keeps the bytes of byteLayout above.
+    void trailerBytes_data()
+    {
+        QTest::addColumn<bool>("noGuess");
+        QTest::addColumn<bool>("hintUsed");
+        QTest::addColumn<QByteArray>("trailer");
+        QTest::newRow("classic, no hint") << false << false << QByteArray();
+        QTest::newRow("no guessing") << true << false << QByteArray("BHng\x01", 5);
+        QTest::newRow("classic, hint") << false << true << QByteArray("BHng\x02", 5);
+        QTest::newRow("no guessing, hint") << true << true << QByteArray("BHng\x03", 5);
+    }
+    void trailerBytes()
+    {
+        QFETCH(bool, noGuess);
+        QFETCH(bool, hintUsed);
+        QFETCH(QByteArray, trailer);
+        TestWorld w;
+        w.settings.SetGameType(GameType::Custom);
+        LoadBoard(w.board, QStringLiteral("*o"));
+        w.game.Started = -1;
+        w.game.NoGuessGame = noGuess;
+        w.game.HintUsed = hintUsed;
+        const QString path = w.path(QStringLiteral("t.bhg"));
+        QVERIFY(w.board.SaveBoard(path, 7));
+        const QByteArray expected = header(1, 0, 1, 3, 7, -1)
+            + QByteArray::fromHex("ffff 0000 0000 00000000 00000000"
+                                  "0000 ffff 0000 01000000 00000000")
+            + trailer;
+        QCOMPARE(readAll(path), expected);
+
+        w.game.NoGuessGame = !noGuess;
+        w.game.HintUsed = !hintUsed;
+        int32_t seconds = 0;
+        QVERIFY(w.board.OpenBoard(path, seconds));
+        QCOMPARE(w.game.NoGuessGame, noGuess);
+        QCOMPARE(w.game.HintUsed, hintUsed);
+    }
+
+    // Only "BHng" right after the last cell is a trailer, and only its known bits count;
+    // whatever else follows the cells is ignored, as it always was.
+    void trailerAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("noGuess");
+        QTest::addColumn<bool>("hintUsed");
+        QTest::newRow("none") << QByteArray() << false << false;
+        QTest::newRow("no guessing") << QByteArray("BHng\x01", 5) << true << false;
+        QTest::newRow("both, then more bytes") << QByteArray("BHng\x03more", 9) << true << true;
+        QTest::newRow("flags of a later version") << QByteArray("BHng\xfe", 5) << false << true;
+        QTest::newRow("flags byte missing") << QByteArray("BHng") << false << false;
+        QTest::newRow("other magic") << QByteArray("BHnG\x03", 5) << false << false;
+        QTest::newRow("one byte late") << QByteArray("\0BHng\x03", 6) << false << false;
+        QTest::newRow("foreign bytes") << QByteArray("trailing bytes are ignored") << false << false;
+    }
+    void trailerAsRead()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(bool, noGuess);
+        QFETCH(bool, hintUsed);
+        const QByteArray cells = header(1, 0, 0, 0, 4, -1) + QByteArray(2 * 14, '\0');
+        SavedGame game;
+        QString why;
+        QVERIFY(SavedGame::Decode(cells + after, game, why));
+        QCOMPARE(game.NoGuess, noGuess);
+        QCOMPARE(game.HintUsed, hintUsed);
+        QCOMPARE(game.Seconds, 4);
+        // Written again, the game holds its flags in the trailer as this version writes it.
+        const QByteArray again = game.Encode();
+        QCOMPARE(again.first(cells.size()), cells);
+        QCOMPARE(again.size(), cells.size() + (noGuess || hintUsed ? SavedGame::TrailerSize : 0));
+    }
+
+    // The largest board with its trailer is still read whole.
+    void theLargestBoardKeepsItsTrailer()
+    {
+        TestWorld w;
+        SavedGame game;
+        game.Width = SavedGame::MaxWidth;
+        game.Height = SavedGame::MaxHeight;
+        game.GameType = 3;
+        game.Started = -1;
+        game.Cells.assign(size_t((game.Width + 1) * (game.Height + 1)), Cell {});
+        game.Cells.back().Selected = -1;
+        game.NoGuess = true;
+        game.HintUsed = true;
+        const QString path = w.path(QStringLiteral("largest.bhg"));
+        writeAll(path, game.Encode());
+        QCOMPARE(readAll(path).size(), SavedGame::MaxFileSize);
+        SavedGame read;
+        QString why;
+        QVERIFY(SavedGame::ReadFile(path, read, why));
+        QVERIFY(read.NoGuess);
+        QVERIFY(read.HintUsed);
+    }
+
     void customFileLeavesTheCustomSettingsAlone()
     {
         TestWorld w;
