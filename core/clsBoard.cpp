@@ -223,6 +223,14 @@ void clsBoard::ShowMines(ShowMinesAction action)
     }
 }
 
+GameOutcome clsBoard::endedOutcome() const
+{
+    // A mine lies open without its flag only after a loss; every safe cell open is a win.
+    for (const Cell& cell : m_cells)
+        if (cell.Mine != 0 && cell.Selected != 0 && cell.Flag == 0) return GameOutcome::Lost;
+    return !m_cells.empty() && CellsNotSelected() == 0 ? GameOutcome::Won : GameOutcome::None;
+}
+
 bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
 {
     SavedGame game;
@@ -260,6 +268,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     m_cells = std::move(game.Cells);
     m_settings.SetGameType(game.GameType);
     m_settings.RefreshValues();
-    if (m_game) m_game->Started = game.Started;
+    if (m_game) {
+        m_game->Started = game.Started;
+        m_game->SetOutcome(game.Started != 0 ? GameOutcome::Running : endedOutcome());
+    }
     return true;
 }

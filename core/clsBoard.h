@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/Cell.h"
+#include "core/CellLook.h"
+#include "core/GameOutcome.h"
 
 #include <QRect>
 #include <QString>
@@ -15,13 +17,6 @@
 enum class ShowMinesAction : int32_t {
     Uncover = 0, // the game is lost: every mine is uncovered
     Flag = 1, // the game is won: every mine gets a flag and stays covered
-};
-
-// How DrawCell draws one cell.
-enum class OverrideDraw : int32_t {
-    Pressed = -1, // held under the mouse: a cell without a flag is flat and empty
-    Normal = -2, // as the cell is; so is any other value not above 0
-    CountZero = 1, // as the cell is, and a count of 0 is printed too; so is any value above 0
 };
 
 class QImage;
@@ -87,6 +82,11 @@ public:
 
     // -1 on the board, 0 off it.
     int32_t IsCell(int32_t x, int32_t y) const;
+    // What the cell shows, as the drawing draws it without a press; a cell off the board reads covered.
+    CellLook LookAt(int32_t x, int32_t y) const
+    {
+        return IsCell(x, y) ? CellLook::Of(At(x, y), OverrideDraw::Normal) : CellLook {};
+    }
 
     // Whole-board access for the saved game and for tests.
     const std::vector<Cell>& Cells() const { return m_cells; }
@@ -101,14 +101,6 @@ private:
         Q_ASSERT(IsCell(x, y) && i < m_cells.size());
         return i;
     }
-    // Everything that decides the pixels of one cell, given the colours, sizes and font of one DrawAll.
-    struct CellLook {
-        enum class Kind : uint8_t { Raised, Flag, NoBomb, Pressed, Mine, Flat, Count };
-        Kind kind = Kind::Raised;
-        int32_t fill = 0; // the flat looks' fill, 0 for none
-        int32_t count = 0; // the number printed by Kind::Count
-        bool operator==(const CellLook&) const = default;
-    };
     // What DrawAll last drew on a surface, so that the next one can tell what changed.
     struct DrawnBoard {
         uint64_t stamp = 0; // the surface's stamp right after that DrawAll; 0 for none
@@ -118,7 +110,8 @@ private:
         int32_t overhang = 0; // how far any reach sticks out of its cell
     };
 
-    CellLook lookOf(const Cell& cell, OverrideDraw overrideDraw) const;
+    // How a game saved after its end had ended, read from its cells.
+    GameOutcome endedOutcome() const;
     QRect reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const;
     void drawLook(
         PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look, int32_t lightCell, int32_t darkCell) const;

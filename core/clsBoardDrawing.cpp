@@ -77,7 +77,7 @@ void clsBoard::drawEverything(PictureSurface& picDest, int32_t lightCell, int32_
     m_drawn.overhang = 0;
     for (int32_t x = 0; x <= Width; ++x)
         for (int32_t y = 0; y <= Height; ++y) {
-            const CellLook look = lookOf(
+            const CellLook look = CellLook::Of(
                 At(x, y), (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
             drawLook(picDest, x, y, look, lightCell, darkCell);
             m_drawn.looks[index(x, y)] = look;
@@ -98,7 +98,7 @@ void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t d
     std::vector<Change> changes;
     for (int32_t x = 0; x <= Width; ++x)
         for (int32_t y = 0; y <= Height; ++y) {
-            const CellLook look = lookOf(
+            const CellLook look = CellLook::Of(
                 At(x, y), (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
             if (!(look == m_drawn.looks[index(x, y)])) changes.push_back({ x, y, look });
         }
@@ -144,23 +144,6 @@ void clsBoard::noteReach(int32_t x, int32_t y, const QRect& reach) const
     m_drawn.overhang = std::max(m_drawn.overhang, out);
 }
 
-clsBoard::CellLook clsBoard::lookOf(const Cell& cell, OverrideDraw overrideDraw) const
-{
-    using Kind = CellLook::Kind;
-    const bool pressed = overrideDraw == OverrideDraw::Pressed;
-    // Any value above 0 asks for the zero count, as CountZero does.
-    const bool countZero = int32_t(overrideDraw) > 0;
-    const bool raised = cell.Flag != 0 || (cell.Selected == 0 && !pressed);
-    if (raised) {
-        if (cell.Flag == 0) return { Kind::Raised, 0, 0 };
-        return { (cell.Selected != 0 && cell.Mine == 0) ? Kind::NoBomb : Kind::Flag, 0, 0 };
-    }
-    if (pressed) return { Kind::Pressed, cell.FillColor, 0 };
-    if (cell.Mine != 0) return { Kind::Mine, cell.FillColor, 0 };
-    if (cell.Value == 0 && !countZero) return { Kind::Flat, cell.FillColor, 0 };
-    return { Kind::Count, cell.FillColor, cell.Value };
-}
-
 // Every pixel the look may touch: the cell with both its shared edges, its picture, its count's ink.
 QRect clsBoard::reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const
 {
@@ -190,7 +173,7 @@ void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideD
     const int32_t lightCell = m_settings.LightCell();
     const int32_t darkCell = m_settings.DarkCell();
     if (!IsCell(x, y)) return;
-    drawLook(picDest, x, y, lookOf(At(x, y), overrideDraw), lightCell, darkCell);
+    drawLook(picDest, x, y, CellLook::Of(At(x, y), overrideDraw), lightCell, darkCell);
 }
 
 void clsBoard::drawLook(

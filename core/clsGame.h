@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CustomFieldDialog.h"
+#include "core/GameOutcome.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     void EndGame();
     void HasWon();
 
+    // How the game stands; set by NewGame, EndGame, HasWon and an opened file.
+    GameOutcome Outcome() const { return m_outcome; }
+    void SetOutcome(GameOutcome outcome) { m_outcome = outcome; }
+
 private:
     int32_t timeOfGame() const;
     void addTimeToStatistics();
@@ -46,4 +51,5 @@ private:
     HighscoreLists m_highscores;
     IDialogs& m_dialogs;
     CustomFieldDialogFactory m_customDialogs;
+    GameOutcome m_outcome = GameOutcome::None;
 };

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CellLook.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
+class Announcer;
 class PictureSurface;
 class clsBoard;
 
@@ -36,6 +39,10 @@ public:
 
     // What a player sees in a cell, as a screen reader says it; hidden mines stay hidden.
     QString cellName(int column, int row) const;
+    // The cell's name with its place, as the cursor's cell is spoken: "covered, column 3, row 4".
+    QString cellSentence(int column, int row) const;
+    // Where the results of the keys are spoken; none speaks nothing.
+    void setAnnouncer(Announcer* announcer) { m_announcer = announcer; }
     int columnCount() const;
     int rowCount() const;
     QSize cellSize() const;
@@ -51,6 +58,11 @@ signals:
     void chordKey(double x, double y);
     // The screen's pixel density changed: the picture must be drawn again at the new one.
     void devicePixelRatioChanged();
+    // Space or Enter was held down when the board lost the keys (or a new game began): the
+    // press is undone as a release off the board would undo it, without uncovering anything.
+    void pressForgotten();
+    // C on the board: the player asks for the two counters.
+    void countersAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,10 +83,13 @@ private:
     void cursorMoved();
     QPointF cursorCentre() const;
     void announceFocus() const;
+    // Forgets a held Space or Enter, undoing its press.
+    void forgetHeldKey();
+    // Speaks what a key on the cursor's cell did; coveredBefore counts the covered safe cells before it.
+    void announceResult(int key, int coveredBefore);
     void paintCursor(QPainter& painter) const;
     // A cell's area on the widget, its outline included.
     QRect cellRect(QPoint cell) const;
-    int cellLook(int column, int row) const;
 
     PictureSurface& m_surface;
     const clsBoard& m_board;
@@ -82,8 +97,9 @@ private:
     QPoint m_cursor { 0, 0 };
     int m_heldKey = 0; // Space or Enter while it holds the left button down
     // What each cell showed when a screen reader was last told, to tell it only of changes.
-    std::vector<int> m_heardLooks;
+    std::vector<CellLook> m_heardLooks;
     int m_heardColumns = 0;
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
+    Announcer* m_announcer = nullptr;
 };
