@@ -103,6 +103,15 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 
 void BoardAccessible::modelChange(QAccessibleTableModelChangeEvent*) { forgetCells(); }
 
+void BoardAccessible::forgetCell(int index)
+{
+    if (const auto known = m_cells.find(index); known != m_cells.end()) {
+        const QAccessible::Id id = *known;
+        m_cells.erase(known);
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
 void BoardAccessible::forgetCells() const
 {
     const auto ids = m_cells.values();

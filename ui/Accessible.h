@@ -49,6 +49,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
     BoardWidget* board() const;
+    // Drops the cell's object, if it has one: the next ask makes a new one.
+    void forgetCell(int index);
 
 private:
     void forgetCells() const;

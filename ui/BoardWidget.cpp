@@ -324,11 +324,19 @@ void BoardWidget::announceResult(int key, int coveredBefore)
     m_announcer->say(sentence);
 }
 
-void BoardWidget::announceFocus() const
+void BoardWidget::announceFocus()
 {
     if (!m_cursorShown || !hasFocus() || !QAccessible::isActive()) return;
-    QAccessibleEvent event(const_cast<BoardWidget*>(this), QAccessible::Focus);
-    event.setChild(m_cursor.y() * columnCount() + m_cursor.x());
+    const int index = m_cursor.y() * columnCount() + m_cursor.x();
+    // The cell the focus leaves gets a new object when next asked for: a reader keeps the states
+    // it was first told of an object, and would go on taking the old cell for the focused one.
+    if (m_focusedCell != index && m_focusedCell >= 0) {
+        if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            table->forgetCell(m_focusedCell);
+    }
+    m_focusedCell = index;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -82,7 +82,7 @@ private:
     bool moveCursor(int key);
     void cursorMoved();
     QPointF cursorCentre() const;
-    void announceFocus() const;
+    void announceFocus();
     // Forgets a held Space or Enter, undoing its press.
     void forgetHeldKey();
     // Speaks what a key on the cursor's cell did; coveredBefore counts the covered safe cells before it.
@@ -102,4 +102,5 @@ private:
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
     Announcer* m_announcer = nullptr;
+    int m_focusedCell = -1; // the cell last told to a screen reader as focused
 };
