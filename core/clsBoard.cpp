@@ -223,6 +223,20 @@ void clsBoard::ShowMines(ShowMinesAction action)
     }
 }
 
+void clsBoard::DrawAll(PictureSurface& picDest)
+{
+    // Nothing can change the store between two cells of one DrawAll, so each colour is read once.
+    m_drawing.Draw(*this, picDest, m_settings.LightCell(), m_settings.DarkCell());
+}
+
+void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const
+{
+    const int32_t lightCell = m_settings.LightCell();
+    const int32_t darkCell = m_settings.DarkCell();
+    if (!IsCell(x, y)) return;
+    BoardDrawing::DrawCell(*this, picDest, x, y, CellLook::Of(At(x, y), overrideDraw), lightCell, darkCell);
+}
+
 GameOutcome clsBoard::endedOutcome() const
 {
     // A mine lies open without its flag only after a loss; every safe cell open is a win.

@@ -35,7 +35,7 @@ bool isPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return 
 
 } // namespace
 
-BoardWidget::BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent)
+BoardWidget::BoardWidget(PictureSurface& surface, clsBoard& board, QWidget* parent)
     : QWidget(parent)
     , m_surface(surface)
     , m_board(board)
@@ -342,41 +342,42 @@ void BoardWidget::announceFocus()
 
 void BoardWidget::boardRedrawn()
 {
-    // Without a screen reader nothing listens: the cells are not even looked at.
+    // Without a screen reader nothing listens: nothing is told.
     if (!QAccessible::isActive()) {
-        m_heardLooks.clear();
-        m_heardColumns = 0;
+        m_heardSize = QSize();
         return;
     }
     if (m_hearingPending) return;
     m_hearingPending = true;
-    // Compared once the current event is done, when the board has taken its final form.
+    // Told once the current event is done, when the board has taken its final form, from the
+    // cells that the drawing reports changed.
     QTimer::singleShot(0, this, [this] {
         m_hearingPending = false;
-        const int columns = columnCount();
-        const int cells = columns * rowCount();
-        std::vector<CellLook> looks;
-        looks.reserve(size_t(cells));
-        for (int i = 0; i < cells; ++i)
-            looks.push_back(m_board.LookAt(i % columns, i / columns));
-        if (columns != m_heardColumns || looks.size() != m_heardLooks.size()) {
-            // Only a board of another size replaces the cells' objects; the first look after a
+        const BoardDrawing::Changes changes = m_board.TakeDrawnChanges();
+        const QSize size(columnCount(), rowCount());
+        if (size != m_heardSize) {
+            // Only a board of another size replaces the cells' objects; the first time after a
             // screen reader arrived keeps them, or the focused cell would go stale under it.
-            const bool resized = m_heardColumns != 0 || !m_heardLooks.empty();
-            m_heardColumns = columns;
-            m_heardLooks = std::move(looks);
+            const bool resized = m_heardSize.isValid();
+            m_heardSize = size;
             if (!resized) return;
             QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
             QAccessible::updateAccessibility(&reset);
             announceFocus();
             return;
         }
-        for (int i = 0; i < cells; ++i) {
-            if (looks[size_t(i)] == m_heardLooks[size_t(i)]) continue;
+        const auto tell = [this](int cell) {
             QAccessibleEvent changed(this, QAccessible::NameChanged);
-            changed.setChild(i);
+            changed.setChild(cell);
             QAccessible::updateAccessibility(&changed);
+        };
+        const int cells = size.width() * size.height();
+        if (changes.board) {
+            for (int i = 0; i < cells; ++i)
+                tell(i);
+            return;
         }
-        m_heardLooks = std::move(looks);
+        for (const int32_t i : changes.cells)
+            if (i < cells) tell(i);
     });
 }

@@ -23,7 +23,7 @@ class clsBoard;
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent = nullptr);
+    BoardWidget(PictureSurface& surface, clsBoard& board, QWidget* parent = nullptr);
 
     // Sizes the widget to the surface.
     void fitToSurface();
@@ -92,13 +92,12 @@ private:
     QRect cellRect(QPoint cell) const;
 
     PictureSurface& m_surface;
-    const clsBoard& m_board;
+    clsBoard& m_board;
     bool m_cursorShown = false;
     QPoint m_cursor { 0, 0 };
     int m_heldKey = 0; // Space or Enter while it holds the left button down
-    // What each cell showed when a screen reader was last told, to tell it only of changes.
-    std::vector<CellLook> m_heardLooks;
-    int m_heardColumns = 0;
+    // The board's size when a screen reader was last told; invalid before the first time.
+    QSize m_heardSize;
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
     Announcer* m_announcer = nullptr;
