@@ -365,6 +365,19 @@ def play(s, lang):
         s.wait_window_gone("pBrackenholt")
         player.check_moves()
 
+        # A Custom game won, with no best time to ask for: the win is told all the same.
+        custom = [list(r) for r in WIN_BOARD]
+        for x, y in ((8, 8), (4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+            custom[y][x] = "o"
+        open_board(s, orca, want, custom, "custom.bhg", game_type=3, seconds=7, running=True)
+        player.looks = harness.expected_looks(custom)
+        player.at = None
+        player.go(2, 9)
+        player.close_move()
+        mark = orca.mark()
+        s.key("space")
+        orca.wait(lambda u: want["won"].split("{}")[0] in u, "a Custom win told", mark)
+
         # A game lost: the mine stepped on ends it, unasked.
         open_board(s, orca, want, LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
         player.looks = harness.expected_looks(LOSS_BOARD)
