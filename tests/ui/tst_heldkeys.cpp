@@ -5,6 +5,7 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+#include "ui/Number.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -121,6 +122,27 @@ private slots:
             QCOMPARE(win.picBoard()->cellName(0, 0), QString::number(value));
             QCOMPARE(win.picBoard()->cellSentence(0, 0), QStringLiteral("%1, column 1, row 1").arg(value));
         }
+    }
+
+    // A reader's review keys read a counter's text: it is the counter's number, as is its value.
+    void theCountersNumbersAreTheirText()
+    {
+        Played win;
+        win.board("*..\n...");
+        win.cursorTo(1, 0);
+        win.key(Qt::Key_F);
+        QAccessibleInterface* mines = QAccessible::queryAccessibleInterface(win.form.numMines());
+        QAccessibleInterface* time = QAccessible::queryAccessibleInterface(win.form.numTime());
+        QVERIFY(mines->textInterface() && time->textInterface());
+        QCOMPARE(mines->textInterface()->text(0, -1), QStringLiteral("0"));
+        win.form.SetTimeText(QStringLiteral("041"));
+        QCOMPARE(time->textInterface()->text(0, time->textInterface()->characterCount()), QStringLiteral("41"));
+        QCOMPARE(mines->text(QAccessible::Name), QStringLiteral("Mines left"));
+        // A cell's text is what Orca speaks on the cursor: its name with its place.
+        QAccessibleInterface* cell
+            = QAccessible::queryAccessibleInterface(win.picBoard())->tableInterface()->cellAt(0, 1);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("flagged"));
+        QCOMPARE(cell->textInterface()->text(0, -1), QStringLiteral("flagged, column 2, row 1"));
     }
 
     void nothingIsAnnouncedWithoutAScreenReader()
