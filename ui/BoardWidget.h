@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/CellLook.h"
-
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
 
 class Announcer;
 class PictureSurface;
