@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/GameOutcome.h"
 #include "platform/SurfaceOwner.h"
 
 #include <QString>
@@ -24,4 +25,6 @@ public:
     // numMines's text: mines minus flags.
     virtual QString MinesText() const = 0;
     virtual void SetMinesText(const QString& text) = 0;
+    // The game has just been won or lost, before anything is asked of the player.
+    virtual void GameOver(GameOutcome) { }
 };

@@ -233,6 +233,28 @@ void clsBoard::ShowMines(ShowMinesAction action)
     }
 }
 
+void clsBoard::DrawAll(PictureSurface& picDest)
+{
+    // Nothing can change the store between two cells of one DrawAll, so each colour is read once.
+    m_drawing.Draw(*this, picDest, m_settings.LightCell(), m_settings.DarkCell());
+}
+
+void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const
+{
+    const int32_t lightCell = m_settings.LightCell();
+    const int32_t darkCell = m_settings.DarkCell();
+    if (!IsCell(x, y)) return;
+    BoardDrawing::DrawCell(*this, picDest, x, y, CellLook::Of(At(x, y), overrideDraw), lightCell, darkCell);
+}
+
+GameOutcome clsBoard::endedOutcome() const
+{
+    // A mine lies open without its flag only after a loss; every safe cell open is a win.
+    for (const Cell& cell : m_cells)
+        if (cell.Mine != 0 && cell.Selected != 0 && cell.Flag == 0) return GameOutcome::Lost;
+    return !m_cells.empty() && CellsNotSelected() == 0 ? GameOutcome::Won : GameOutcome::None;
+}
+
 bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
 {
     SavedGame game;
@@ -279,6 +301,9 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     const bool untouched = game.Started != 0
         && std::none_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.Mine != 0 || c.Selected != 0; });
     MinesPending = untouched && (game.NoGuess || Mines > 0);
-    if (m_game) m_game->Opened(game.Started, game.NoGuess || MinesPending, game.HintUsed);
+    if (m_game) {
+        m_game->Opened(game.Started, game.NoGuess || MinesPending, game.HintUsed);
+        m_game->SetOutcome(game.Started != 0 ? GameOutcome::Running : endedOutcome());
+    }
     return true;
 }

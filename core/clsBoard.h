@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/BoardDrawing.h"
 #include "core/Cell.h"
+#include "core/CellLook.h"
+#include "core/GameOutcome.h"
 
 #include <QRect>
 #include <QString>
@@ -15,13 +18,6 @@
 enum class ShowMinesAction : int32_t {
     Uncover = 0, // the game is lost: every mine is uncovered
     Flag = 1, // the game is won: every mine gets a flag and stays covered
-};
-
-// How DrawCell draws one cell.
-enum class OverrideDraw : int32_t {
-    Pressed = -1, // held under the mouse: a cell without a flag is flat and empty
-    Normal = -2, // as the cell is; so is any other value not above 0
-    CountZero = 1, // as the cell is, and a count of 0 is printed too; so is any value above 0
 };
 
 class QImage;
@@ -71,7 +67,7 @@ public:
 
     // Draws the board as a full redraw would leave it, but draws again only the cells whose
     // look changed since the last DrawAll on this surface, and whatever they overlap.
-    void DrawAll(PictureSurface& picDest) const;
+    void DrawAll(PictureSurface& picDest);
     void DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const;
 
     void ClickCell(int32_t x, int32_t y);
@@ -95,6 +91,17 @@ public:
 
     // -1 on the board, 0 off it.
     int32_t IsCell(int32_t x, int32_t y) const;
+    // What the cell shows, as the drawing draws it without a press; a cell off the board reads covered.
+    CellLook LookAt(int32_t x, int32_t y) const
+    {
+        return IsCell(x, y) ? CellLook::Of(At(x, y), OverrideDraw::Normal) : CellLook {};
+    }
+
+    // The cells whose look the drawing changed since the last ask (see BoardDrawing::Changes):
+    // what a screen reader is told of.
+    BoardDrawing::Changes TakeDrawnChanges() { return m_drawing.TakeChanges(); }
+    // Counts the boards made (new games, opened files), each of which is drawn whole.
+    uint64_t Generation() const { return m_generation; }
 
     // Whole-board access for the saved game and for tests.
     const std::vector<Cell>& Cells() const { return m_cells; }
@@ -109,41 +116,14 @@ private:
         Q_ASSERT(IsCell(x, y) && i < m_cells.size());
         return i;
     }
-    // Everything that decides the pixels of one cell, given the colours, sizes and font of one DrawAll.
-    struct CellLook {
-        enum class Kind : uint8_t { Raised, Flag, NoBomb, Pressed, Mine, Flat, Count };
-        Kind kind = Kind::Raised;
-        int32_t fill = 0; // the flat looks' fill, 0 for none
-        int32_t count = 0; // the number printed by Kind::Count
-        bool operator==(const CellLook&) const = default;
-    };
-    // What DrawAll last drew on a surface, so that the next one can tell what changed.
-    struct DrawnBoard {
-        uint64_t stamp = 0; // the surface's stamp right after that DrawAll; 0 for none
-        std::array<int64_t, 11> context {}; // see drawingContext
-        std::vector<CellLook> looks; // by index()
-        std::vector<QRect> reaches; // the pixels each cell's look may touch
-        int32_t overhang = 0; // how far any reach sticks out of its cell
-    };
-
-    CellLook lookOf(const Cell& cell, OverrideDraw overrideDraw) const;
-    QRect reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const;
-    void drawLook(
-        PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look, int32_t lightCell, int32_t darkCell) const;
-    void drawEverything(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
-    void drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
-    void noteReach(int32_t x, int32_t y, const QRect& reach) const;
-    std::array<int64_t, 11> drawingContext(const PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const;
-    const QImage* picture(const PictureSurface& picDest, QStringView name) const;
-    QRect pictureBox(const QImage& picture, int32_t left, int32_t top) const;
-    void drawPicture(PictureSurface& picDest, QStringView name, int32_t left, int32_t top) const;
+    // How a game saved after its end had ended, read from its cells.
+    GameOutcome endedOutcome() const;
 
     clsSettings& m_settings;
     IDialogs& m_dialogs;
     RandomSource& m_random;
     clsGame* m_game = nullptr;
     std::vector<Cell> m_cells;
-    // Counts the boards made (new games, opened files), each of which is drawn whole.
-    uint64_t m_generation = 0;
-    mutable DrawnBoard m_drawn;
+    uint64_t m_generation = 0; // see Generation()
+    BoardDrawing m_drawing;
 };

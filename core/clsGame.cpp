@@ -84,6 +84,7 @@ void clsGame::NewGame()
     else if (m_board.AddMines() != 0) {
         // No game runs on a board without mines: a click there would count a win never played.
         Started = kClear;
+        m_outcome = GameOutcome::None;
         if (host) host->SetTimerInterval(0);
         return;
     }
@@ -106,6 +107,7 @@ void clsGame::NewGame()
     m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), 1));
     m_settings.SetGamesPlayed(clsSettings::Counted(m_settings.GamesPlayed(), 1));
     Started = kSet;
+    m_outcome = GameOutcome::Running;
 }
 
 int32_t clsGame::NumberColor(int32_t number)
@@ -138,7 +140,11 @@ void clsGame::EndGame()
     m_board.ShowMines(ShowMinesAction::Uncover);
     if (DrawBox) m_board.DrawAll(*DrawBox);
     Started = kClear;
-    if (IGameHost* host = Host()) host->SetTimerInterval(0);
+    m_outcome = GameOutcome::Lost;
+    if (IGameHost* host = Host()) {
+        host->SetTimerInterval(0);
+        host->GameOver(GameOutcome::Lost);
+    }
     m_settings.SetGamesLost(clsSettings::Counted(m_settings.GamesLost(), 1));
     addTimeToStatistics();
     m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
@@ -205,7 +211,11 @@ void clsGame::HasWon()
         host->SetMinesText(QStringLiteral("000"));
     }
     Started = kClear;
-    if (host) host->SetTimerInterval(0);
+    m_outcome = GameOutcome::Won;
+    if (host) {
+        host->SetTimerInterval(0);
+        host->GameOver(GameOutcome::Won);
+    }
 
     // An empty place in a best-time list has 0 points, so a game won within its first second scores 1.
     const auto points = [this] {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CustomFieldDialog.h"
+#include "core/GameOutcome.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     // Performs the win, not a question: once a running game has no safe cell covered, ends it won.
     void HasWon();
 
+    // How the game stands; set by NewGame, EndGame, HasWon and an opened file.
+    GameOutcome Outcome() const { return m_outcome; }
+    void SetOutcome(GameOutcome outcome) { m_outcome = outcome; }
+
 private:
     int32_t timeOfGame() const;
     void addTimeToStatistics();
@@ -61,4 +66,5 @@ private:
     HighscoreLists m_noGuessHighscores {};
     IDialogs& m_dialogs;
     CustomFieldDialogFactory m_customDialogs;
+    GameOutcome m_outcome = GameOutcome::None;
 };

@@ -3,6 +3,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
+
 clsOpenSave::clsOpenSave(IDialogs& dialogs)
     : m_dialogs(dialogs)
 {
@@ -11,7 +13,7 @@ clsOpenSave::clsOpenSave(IDialogs& dialogs)
 QString clsOpenSave::typeName() const { return Filter.section(QChar(0), 0, 0); }
 QString clsOpenSave::pattern() const { return Filter.section(QChar(0), 1, 1); }
 
-void clsOpenSave::takeAnswer(const QString& path, const QString& failure)
+void clsOpenSave::takeAnswer(const QString& path, bool opening)
 {
     const QString trimmed = path.trimmed();
     const qsizetype limit = qMax(0, MaxFile - 1);
@@ -20,21 +22,22 @@ void clsOpenSave::takeAnswer(const QString& path, const QString& failure)
         return;
     }
     File.clear();
-    m_dialogs.MessageBox(failure + QStringLiteral(" \"") + trimmed
-            + QStringLiteral("\".\n\nThe path is %1 characters long; it may have at most %2.")
+    const QString failure = opening
+        ? QCoreApplication::translate("clsOpenSave", "The game could not be opened from \"%1\".")
+        : QCoreApplication::translate("clsOpenSave", "The game could not be saved to \"%1\".");
+    m_dialogs.MessageBox(failure.arg(trimmed) + QStringLiteral("\n\n")
+            + QCoreApplication::translate("clsOpenSave", "The path is %1 characters long; it may have at most %2.")
                   .arg(trimmed.size())
                   .arg(limit),
-        QStringLiteral("Error"), IDialogs::Icon::Error);
+        QCoreApplication::translate("clsOpenSave", "Error"), IDialogs::Icon::Error);
 }
 
 void clsOpenSave::OpenFile(const QString& caption)
 {
-    takeAnswer(
-        m_dialogs.OpenFileName(caption, typeName(), pattern()), QStringLiteral("The game could not be opened from"));
+    takeAnswer(m_dialogs.OpenFileName(caption, typeName(), pattern()), true);
 }
 
 void clsOpenSave::SaveFile(const QString& caption)
 {
-    takeAnswer(
-        m_dialogs.SaveFileName(caption, typeName(), pattern()), QStringLiteral("The game could not be saved to"));
+    takeAnswer(m_dialogs.SaveFileName(caption, typeName(), pattern()), false);
 }

@@ -24,7 +24,8 @@ public:
     void SaveFile(const QString& caption);
 
 private:
-    void takeAnswer(const QString& path, const QString& failure);
+    // Keeps a path short enough for the file name; else tells the player why not, opening or saving.
+    void takeAnswer(const QString& path, bool opening);
     QString typeName() const;
     QString pattern() const;
 

@@ -28,6 +28,30 @@
         <source>empty</source>
         <translation>leer</translation>
     </message>
+    <message>
+        <source>%1, column %2, row %3</source>
+        <translation>%1, Spalte %2, Zeile %3</translation>
+    </message>
+    <message>
+        <source>%1, %2 mines left</source>
+        <translation>%1, %2 Minen übrig</translation>
+    </message>
+    <message>
+        <source>nothing opened</source>
+        <translation>nichts geöffnet</translation>
+    </message>
+    <message>
+        <source>1 cell opened</source>
+        <translation>1 Kästchen geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 cells opened</source>
+        <translation>%1 Kästchen geöffnet</translation>
+    </message>
+    <message>
+        <source>%1, %2 cells opened</source>
+        <translation>%1, %2 Kästchen geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>Hint</name>
@@ -221,6 +245,25 @@ Bitte geben Sie Ihren Namen ein.</translation>
     <message>
         <source>No guessing</source>
         <translation>Ohne Raten</translation>
+    </message>
+</context>
+<context>
+    <name>clsOpenSave</name>
+    <message>
+        <source>The game could not be opened from &quot;%1&quot;.</source>
+        <translation>Das Spiel konnte nicht aus „%1“ geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The game could not be saved to &quot;%1&quot;.</source>
+        <translation>Das Spiel konnte nicht in „%1“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The path is %1 characters long; it may have at most %2.</source>
+        <translation>Der Pfad ist %1 Zeichen lang; er darf höchstens %2 haben.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
@@ -467,6 +510,30 @@ Bitte geben Sie Ihren Namen ein.</translation>
     <message>
         <source>Hint</source>
         <translation>Tipp</translation>
+    </message>
+    <message>
+        <source>Game won in 1 second</source>
+        <translation>Spiel gewonnen in 1 Sekunde</translation>
+    </message>
+    <message>
+        <source>Game won in %1 seconds</source>
+        <translation>Spiel gewonnen in %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>New game: %1 × %2 cells, %3 mines</source>
+        <translation>Neues Spiel: %1 × %2 Kästchen, %3 Minen</translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 mines left, %2</source>
+        <translation>%1 Minen übrig, %2</translation>
     </message>
 </context>
 </TS>

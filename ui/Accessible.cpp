@@ -103,6 +103,15 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 
 void BoardAccessible::modelChange(QAccessibleTableModelChangeEvent*) { forgetCells(); }
 
+void BoardAccessible::forgetCell(int index)
+{
+    if (const auto known = m_cells.find(index); known != m_cells.end()) {
+        const QAccessible::Id id = *known;
+        m_cells.erase(known);
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
 void BoardAccessible::forgetCells() const
 {
     const auto ids = m_cells.values();
@@ -158,14 +167,20 @@ QAccessible::State BoardCellAccessible::state() const
         return state;
     }
     state.focused = m_board->hasFocus() && m_board->cursorShown() && m_board->cursorCell() == QPoint(m_column, m_row);
+    // Only the cursor's cell counts as showing: Orca reads every showing cell of a row that
+    // the focus moves into, which would make each step up or down a row's worth of speech.
+    state.offscreen = !state.focused;
     return state;
 }
 
 void* BoardCellAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
 }
+
+QString BoardCellAccessible::shownText() const { return m_board ? m_board->cellSentence(m_column, m_row) : QString(); }
 
 // ---- the counters ----
 
@@ -179,6 +194,7 @@ Number* NumberAccessible::number() const { return static_cast<Number*>(widget())
 void* NumberAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
 }
 
@@ -188,6 +204,8 @@ QString NumberAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Value) return QString::number(currentValue().toInt());
     return QAccessibleWidget::text(t);
 }
+
+QString NumberAccessible::shownText() const { return QString::number(currentValue().toInt()); }
 
 QVariant NumberAccessible::currentValue() const
 {

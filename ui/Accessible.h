@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/AccessibleText.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 
@@ -47,6 +49,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
     BoardWidget* board() const;
+    // Drops the cell's object, if it has one: the next ask makes a new one.
+    void forgetCell(int index);
 
 private:
     void forgetCells() const;
@@ -58,7 +62,10 @@ private:
 };
 
 // One cell of the board: named by what it shows; focused where the keyboard cursor is.
-class BoardCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// Its text adds its place, so that a reader moving onto it says where it is.
+class BoardCellAccessible : public QAccessibleInterface,
+                            public QAccessibleTableCellInterface,
+                            public ReadOnlyAccessibleText {
 public:
     BoardCellAccessible(BoardWidget* board, int row, int column);
 
@@ -87,14 +94,18 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
+    // ReadOnlyAccessibleText
+    QString shownText() const override;
+
 private:
     QPointer<BoardWidget> m_board;
     int m_row;
     int m_column;
 };
 
-// A digit counter: named by its role in the window, valued by the number its text holds.
-class NumberAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A digit counter: named by its role in the window, valued by the number its text holds;
+// that number is its text too, which a reader's review keys read.
+class NumberAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ReadOnlyAccessibleText {
 public:
     explicit NumberAccessible(Number* number);
 
@@ -107,6 +118,9 @@ public:
     QVariant maximumValue() const override { return QVariant(); }
     QVariant minimumValue() const override { return QVariant(); }
     QVariant minimumStepSize() const override { return QVariant(); }
+
+    // ReadOnlyAccessibleText
+    QString shownText() const override;
 
 private:
     Number* number() const;

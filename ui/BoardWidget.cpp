@@ -4,6 +4,7 @@
 #include "core/clsBoard.h"
 #include "platform/PictureSurface.h"
 #include "ui/Accessible.h"
+#include "ui/Announcer.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ bool isPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return 
 
 } // namespace
 
-BoardWidget::BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent)
+BoardWidget::BoardWidget(PictureSurface& surface, clsBoard& board, QWidget* parent)
     : QWidget(parent)
     , m_surface(surface)
     , m_board(board)
@@ -76,7 +77,8 @@ void BoardWidget::paintEvent(QPaintEvent* event)
         painter.drawImage(area, image, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
     // The cursor over the picture, clipped to the areas painted: any of them may lie under it.
     if (m_hintShown) paintHint(painter);
-    if (m_cursorShown) paintCursor(painter);
+    // Only while the keys come here: without the focus the ring would promise what a key cannot do.
+    if (m_cursorShown && hasFocus()) paintCursor(painter);
 }
 
 // Counted from the cells the board really holds, so a board being replaced never reads past them.
@@ -146,7 +148,7 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void BoardWidget::hideCursor()
 {
-    m_heldKey = 0;
+    forgetHeldKey();
     clearHint();
     if (!m_cursorShown) return;
     m_cursorShown = false;
@@ -208,6 +210,10 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (moveCursor(key)) return;
+    if (key == Qt::Key_C && !event->isAutoRepeat()) {
+        emit countersAsked();
+        return;
+    }
     const bool cellKey = isPressKey(key) || key == Qt::Key_F || key == Qt::Key_D;
     if (!cellKey) {
         QWidget::keyPressEvent(event);
@@ -218,6 +224,7 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     if (!m_cursorShown || event->isAutoRepeat()) return;
     clearHint();
     const QPointF centre = cursorCentre();
+    const int coveredBefore = m_board.CellsNotSelected();
     if (isPressKey(key)) {
         if (m_heldKey != 0) return;
         m_heldKey = key;
@@ -229,6 +236,7 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         emit chordKey(centre.x(), centre.y());
     }
     boardRedrawn();
+    if (!isPressKey(key)) announceResult(key, coveredBefore);
 }
 
 void BoardWidget::keyReleaseEvent(QKeyEvent* event)
@@ -237,98 +245,143 @@ void BoardWidget::keyReleaseEvent(QKeyEvent* event)
         QWidget::keyReleaseEvent(event);
         return;
     }
+    const int key = m_heldKey;
     m_heldKey = 0;
     const QPointF centre = cursorCentre();
+    const int coveredBefore = m_board.CellsNotSelected();
     emit mouseUp(1, centre.x(), centre.y());
     boardRedrawn();
+    announceResult(key, coveredBefore);
 }
 
 void BoardWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    announceFocus();
+    if (m_cursorShown) update(cellRect(m_cursor));
+    // Qt tells a screen reader of the board itself taking the focus after this event: the
+    // cell follows once that is done, so that the reader ends on the cell.
+    QTimer::singleShot(0, this, [this] { announceFocus(); });
 }
 
 void BoardWidget::focusOutEvent(QFocusEvent* event)
 {
     // A key held while the focus went elsewhere never sees its release here: forget it
     // rather than uncover a cell the player did not let go of.
-    m_heldKey = 0;
+    forgetHeldKey();
+    if (m_cursorShown) update(cellRect(m_cursor));
     QWidget::focusOutEvent(event);
+}
+
+void BoardWidget::forgetHeldKey()
+{
+    if (m_heldKey == 0) return;
+    m_heldKey = 0;
+    emit pressForgotten();
+    boardRedrawn();
 }
 
 // ---- what a screen reader hears ----
 
-namespace {
-// What a cell shows, as a small code: -1 covered, -2 flagged, -3 wrong flag, -4 mine,
-// -5 exploded mine, 0 empty, 1 to 8 (or more, from an edited file) its count.
-enum Look { Covered = -1, Flagged = -2, WrongFlag = -3, Mine = -4, ExplodedMine = -5 };
-} // namespace
-
-int BoardWidget::cellLook(int column, int row) const
-{
-    // Named after the drawing: a cell reads as what its picture shows.
-    const Cell& cell = m_board.At(column, row);
-    if (cell.Flag != 0) return cell.Selected != 0 && cell.Mine == 0 ? WrongFlag : Flagged;
-    if (cell.Selected == 0) return Covered;
-    if (cell.Mine != 0) return cell.FillColor != 0 ? ExplodedMine : Mine;
-    return cell.Value;
-}
-
 QString BoardWidget::cellName(int column, int row) const
 {
     if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) return QString();
-    switch (const int look = cellLook(column, row)) {
-        case Covered: return tr("covered");
-        case Flagged: return tr("flagged");
-        case WrongFlag: return tr("wrong flag");
-        case Mine: return tr("mine");
-        case ExplodedMine: return tr("exploded mine");
-        case 0: return tr("empty");
-        default: return QString::number(look);
+    using Kind = CellLook::Kind;
+    const CellLook look = m_board.LookAt(column, row);
+    switch (look.kind) {
+        case Kind::Raised:
+        case Kind::Pressed: return tr("covered");
+        case Kind::Flag: return tr("flagged");
+        case Kind::NoBomb: return tr("wrong flag");
+        case Kind::Mine: return look.exploded() ? tr("exploded mine") : tr("mine");
+        case Kind::Flat: return tr("empty");
+        case Kind::Count: break;
     }
+    // Named by the number drawn, whatever an edited file put there.
+    return QString::number(look.count);
 }
 
-void BoardWidget::announceFocus() const
+QString BoardWidget::cellSentence(int column, int row) const
+{
+    const QString name = cellName(column, row);
+    if (name.isEmpty()) return name;
+    return tr("%1, column %2, row %3").arg(name).arg(column + 1).arg(row + 1);
+}
+
+void BoardWidget::announceResult(int key, int coveredBefore)
+{
+    if (!m_announcer || !QAccessible::isActive()) return;
+    const int opened = coveredBefore - m_board.CellsNotSelected();
+    const QString name = cellName(m_cursor.x(), m_cursor.y());
+    QString sentence;
+    if (key == Qt::Key_F) {
+        const int64_t minesLeft = int64_t(m_board.Mines) - m_board.CountFlags();
+        sentence = tr("%1, %2 mines left").arg(name).arg(minesLeft);
+    } else if (key == Qt::Key_D) {
+        sentence = opened <= 0 ? tr("nothing opened")
+            : opened == 1      ? tr("1 cell opened")
+                               : tr("%1 cells opened").arg(opened);
+    } else {
+        // A mine stepped on opens the whole board: the end of the game is told on its own.
+        const bool mine = m_board.LookAt(m_cursor.x(), m_cursor.y()).kind == CellLook::Kind::Mine;
+        sentence = opened > 1 && !mine ? tr("%1, %2 cells opened").arg(name).arg(opened) : name;
+    }
+    m_announcer->say(sentence);
+}
+
+void BoardWidget::announceFocus()
 {
     if (!m_cursorShown || !hasFocus() || !QAccessible::isActive()) return;
-    QAccessibleEvent event(const_cast<BoardWidget*>(this), QAccessible::Focus);
-    event.setChild(m_cursor.y() * columnCount() + m_cursor.x());
+    const int index = m_cursor.y() * columnCount() + m_cursor.x();
+    // The cell the focus leaves gets a new object when next asked for: a reader keeps the states
+    // it was first told of an object, and would go on taking the old cell for the focused one.
+    if (m_focusedCell != index && m_focusedCell >= 0) {
+        if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            table->forgetCell(m_focusedCell);
+    }
+    m_focusedCell = index;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index);
     QAccessible::updateAccessibility(&event);
 }
 
 void BoardWidget::boardRedrawn()
 {
-    // Without a screen reader nothing listens: the cells are not even looked at.
+    // Without a screen reader nothing listens: nothing is told.
     if (!QAccessible::isActive()) {
-        m_heardLooks.clear();
-        m_heardColumns = 0;
+        m_heardSize = QSize();
         return;
     }
     if (m_hearingPending) return;
     m_hearingPending = true;
-    // Compared once the current event is done, when the board has taken its final form.
+    // Told once the current event is done, when the board has taken its final form, from the
+    // cells that the drawing reports changed.
     QTimer::singleShot(0, this, [this] {
         m_hearingPending = false;
-        const int columns = columnCount();
-        const int cells = columns * rowCount();
-        std::vector<int> looks;
-        looks.reserve(size_t(cells));
-        for (int i = 0; i < cells; ++i)
-            looks.push_back(cellLook(i % columns, i / columns));
-        if (columns != m_heardColumns || looks.size() != m_heardLooks.size()) {
-            m_heardColumns = columns;
-            m_heardLooks = std::move(looks);
+        const BoardDrawing::Changes changes = m_board.TakeDrawnChanges();
+        const QSize size(columnCount(), rowCount());
+        if (size != m_heardSize) {
+            // Only a board of another size replaces the cells' objects; the first time after a
+            // screen reader arrived keeps them, or the focused cell would go stale under it.
+            const bool resized = m_heardSize.isValid();
+            m_heardSize = size;
+            if (!resized) return;
             QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
             QAccessible::updateAccessibility(&reset);
+            announceFocus();
             return;
         }
-        for (int i = 0; i < cells; ++i) {
-            if (looks[size_t(i)] == m_heardLooks[size_t(i)]) continue;
+        const auto tell = [this](int cell) {
             QAccessibleEvent changed(this, QAccessible::NameChanged);
-            changed.setChild(i);
+            changed.setChild(cell);
             QAccessible::updateAccessibility(&changed);
+        };
+        const int cells = size.width() * size.height();
+        if (changes.board) {
+            for (int i = 0; i < cells; ++i)
+                tell(i);
+            return;
         }
-        m_heardLooks = std::move(looks);
+        for (const int32_t i : changes.cells)
+            if (i < cells) tell(i);
     });
 }

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
 
+class Announcer;
 class PictureSurface;
 class clsBoard;
 struct Hint;
@@ -21,7 +21,7 @@ struct Hint;
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    BoardWidget(PictureSurface& surface, const clsBoard& board, QWidget* parent = nullptr);
+    BoardWidget(PictureSurface& surface, clsBoard& board, QWidget* parent = nullptr);
 
     // Sizes the widget to the surface.
     void fitToSurface();
@@ -46,6 +46,10 @@ public:
 
     // What a player sees in a cell, as a screen reader says it; hidden mines stay hidden.
     QString cellName(int column, int row) const;
+    // The cell's name with its place, as the cursor's cell is spoken: "covered, column 3, row 4".
+    QString cellSentence(int column, int row) const;
+    // Where the results of the keys are spoken; none speaks nothing.
+    void setAnnouncer(Announcer* announcer) { m_announcer = announcer; }
     int columnCount() const;
     int rowCount() const;
     QSize cellSize() const;
@@ -61,6 +65,11 @@ signals:
     void chordKey(double x, double y);
     // The screen's pixel density changed: the picture must be drawn again at the new one.
     void devicePixelRatioChanged();
+    // Space or Enter was held down when the board lost the keys (or a new game began): the
+    // press is undone as a release off the board would undo it, without uncovering anything.
+    void pressForgotten();
+    // C on the board: the player asks for the two counters.
+    void countersAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,7 +89,11 @@ private:
     bool moveCursor(int key);
     void cursorMoved();
     QPointF cursorCentre() const;
-    void announceFocus() const;
+    void announceFocus();
+    // Forgets a held Space or Enter, undoing its press.
+    void forgetHeldKey();
+    // Speaks what a key on the cursor's cell did; coveredBefore counts the covered safe cells before it.
+    void announceResult(int key, int coveredBefore);
     void paintCursor(QPainter& painter) const;
     void paintHint(QPainter& painter) const;
     // One sentence for a screen reader: the board's description changes to it.
@@ -88,20 +101,20 @@ private:
     void updateHintArea();
     // A cell's area on the widget, its outline included.
     QRect cellRect(QPoint cell) const;
-    int cellLook(int column, int row) const;
 
     PictureSurface& m_surface;
-    const clsBoard& m_board;
+    clsBoard& m_board;
     bool m_cursorShown = false;
     QPoint m_cursor { 0, 0 };
     int m_heldKey = 0; // Space or Enter while it holds the left button down
-    // What each cell showed when a screen reader was last told, to tell it only of changes.
-    std::vector<int> m_heardLooks;
-    int m_heardColumns = 0;
+    // The board's size when a screen reader was last told; invalid before the first time.
+    QSize m_heardSize;
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
     bool m_hintShown = false;
     bool m_hintIsMine = false;
     QPoint m_hintCell { -1, -1 };
     std::vector<QPoint> m_hintReasons;
+    Announcer* m_announcer = nullptr;
+    int m_focusedCell = -1; // the cell last told to a screen reader as focused
 };

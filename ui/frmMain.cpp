@@ -8,6 +8,7 @@
 #include "platform/TextRules.h"
 #include "platform/modGlobal.h"
 #include "store/clsOpenSave.h"
+#include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
 #include "ui/UnloadAllForms.h"
@@ -55,14 +56,6 @@ QIcon crispIcon(const QImage& image, qreal dpr)
         = QPixmap::fromImage(image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(factor);
     return QIcon(pixmap);
-}
-
-// A mine lies open without its flag: only a lost game shows one.
-bool showsALoss(const clsBoard& board)
-{
-    for (const Cell& cell : board.Cells())
-        if (cell.Mine != 0 && cell.Selected != 0 && cell.Flag == 0) return true;
-    return false;
 }
 
 } // namespace
@@ -192,11 +185,15 @@ void frmMain::buildControls()
 
     m_picBoard = new BoardWidget(m_surface, m_world.Board, central);
     m_picBoard->setAccessibleName(tr("Board"));
+    m_announcer = std::make_unique<Announcer>(this);
+    m_picBoard->setAnnouncer(m_announcer.get());
     m_picBoard->move(8, 50);
     connect(m_picBoard, &BoardWidget::mouseDown, this, &frmMain::picBoard_MouseDown);
     connect(m_picBoard, &BoardWidget::mouseMove, this, &frmMain::picBoard_MouseMove);
     connect(m_picBoard, &BoardWidget::mouseUp, this, &frmMain::picBoard_MouseUp);
     connect(m_picBoard, &BoardWidget::chordKey, this, &frmMain::picBoard_ChordKey);
+    connect(m_picBoard, &BoardWidget::pressForgotten, this, &frmMain::picBoard_PressForgotten);
+    connect(m_picBoard, &BoardWidget::countersAsked, this, &frmMain::announceCounters);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
         if (m_face) showFace();
@@ -254,12 +251,43 @@ void frmMain::describeFace()
         QString state;
         if (m_world.Game.Started != 0)
             state = m_tmrCount.isActive() ? tr("Game running") : tr("Ready");
-        else if (m_face == Face::Dead || showsALoss(m_world.Board))
+        else if (m_world.Game.Outcome() == GameOutcome::Lost)
             state = tr("Game lost");
-        else if (m_face == Face::Won || (!m_world.Board.Cells().empty() && m_world.Board.CellsNotSelected() == 0))
+        else if (m_world.Game.Outcome() == GameOutcome::Won)
             state = tr("Game won");
         if (m_cmdGame->accessibleDescription() != state) m_cmdGame->setAccessibleDescription(state);
     });
+}
+
+void frmMain::GameOver(GameOutcome outcome)
+{
+    describeFace();
+    QString sentence = tr("Game lost");
+    if (outcome == GameOutcome::Won) {
+        const int32_t seconds = TextRules::RoundToInt32(TextRules::ReadNumber(m_numTime->Text()));
+        sentence = seconds == 1 ? tr("Game won in 1 second") : tr("Game won in %1 seconds").arg(seconds);
+    }
+    // Told once the step that ended the game is done, after what the step itself did.
+    QTimer::singleShot(0, this, [this, sentence] { m_announcer->say(sentence); });
+}
+
+void frmMain::announceNewGame()
+{
+    if (m_world.Game.Outcome() != GameOutcome::Running) return;
+    const clsBoard& board = m_world.Board;
+    m_announcer->say(tr("New game: %1 × %2 cells, %3 mines")
+                         .arg(int64_t(board.Width) + 1)
+                         .arg(int64_t(board.Height) + 1)
+                         .arg(board.Mines));
+}
+
+void frmMain::announceCounters()
+{
+    const auto number
+        = [](const Number* counter) { return TextRules::RoundToInt32(TextRules::ReadNumber(counter->Text())); };
+    const int32_t seconds = number(m_numTime);
+    const QString time = seconds == 1 ? tr("1 second") : tr("%1 seconds").arg(seconds);
+    m_announcer->say(tr("%1 mines left, %2").arg(number(m_numMines)).arg(time));
 }
 
 void frmMain::SetTimerInterval(int32_t milliseconds)
@@ -388,12 +416,14 @@ void frmMain::mnuNew_Click()
 {
     m_world.Game.NewGame();
     startedAfresh();
+    announceNewGame();
 }
 
 void frmMain::cmdGame_Click()
 {
     m_world.Game.NewGame();
     startedAfresh();
+    announceNewGame();
 }
 
 void frmMain::mnuOpen_Click()
@@ -444,6 +474,7 @@ void frmMain::mnuGameType_Click(GameType gameType)
     m_world.Settings.SetGameType(gameType);
     m_world.Game.NewGame();
     startedAfresh();
+    announceNewGame();
 }
 
 void frmMain::mnuHighscore_Click()
@@ -604,4 +635,16 @@ void frmMain::picBoard_ChordKey(double x, double y)
     picBoard_MouseDown(1, x, y);
     picBoard_MouseMove(1, x, y);
     picBoard_MouseUp(1, x, y);
+}
+
+void frmMain::picBoard_PressForgotten()
+{
+    clsBoard& board = m_world.Board;
+    m_chordArmed = 0;
+    if (board.SelectedCellX != -1 || board.SelectedCellY != -1) {
+        board.SelectedCellX = -1;
+        board.SelectedCellY = -1;
+        board.DrawAll(m_surface);
+    }
+    if (m_world.Game.Started != 0) ChangePicture(Face::Smile);
 }

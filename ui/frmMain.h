@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class Announcer;
 class BoardWidget;
 class Number;
 class QAction;
@@ -69,6 +70,7 @@ public:
     void SetTimeText(const QString& text) override;
     QString MinesText() const override;
     void SetMinesText(const QString& text) override;
+    void GameOver(GameOutcome outcome) override;
 
     // ISettingsTarget: applies the stored settings to the window.
     void RefreshValues() override;
@@ -103,6 +105,8 @@ public:
     void picBoard_MouseUp(int16_t button, double x, double y);
     // D over the cursor's cell: the chord, where it can open the block.
     void picBoard_ChordKey(double x, double y);
+    // A held Space or Enter forgotten: no pressed cell, the chord disarmed, the smile while a game runs.
+    void picBoard_PressForgotten();
 
     QAction* mnuGameType(int index) const { return m_mnuGameType[size_t(index)]; }
     QAction* mnuSize(int index) const { return m_mnuSize[size_t(index)]; }
@@ -128,6 +132,9 @@ private:
     void describeFace();
     // Makes a waiting board at the first uncover of (x, y); false when the uncover must stop there.
     bool makeBoardAt(int32_t x, int32_t y);
+    // Tells a screen reader the size of the game just begun.
+    void announceNewGame();
+    void announceCounters();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -137,6 +144,7 @@ private:
     Number* m_numTime = nullptr;
     QPushButton* m_cmdGame = nullptr;
     BoardWidget* m_picBoard = nullptr;
+    std::unique_ptr<Announcer> m_announcer;
     frmHighscore* m_highscore = nullptr;
     QTimer m_tmrCount;
     int32_t m_seconds = 0;

@@ -713,7 +713,7 @@ def main(journeys):
         print(f"SKIP: {', '.join(missing)} not installed", file=sys.stderr)
         return SKIP
     try:
-        with Session(binary, name) as s:
+        with Session(binary, name, limit=getattr(journeys[name], "limit", 60.0)) as s:
             journeys[name](s)
             took = s.elapsed()
     except Fail as e:

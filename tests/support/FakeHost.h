@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // A main window that records what the game told it and lends the game's pictures.
 class FakeHost : public IGameHost {
@@ -63,5 +64,8 @@ public:
         minesText = text;
     }
 
+    void GameOver(GameOutcome outcome) override { ended.push_back(outcome); }
+
     QImage mine, flag, noBomb;
+    std::vector<GameOutcome> ended; // every GameOver, in order
 };

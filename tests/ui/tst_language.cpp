@@ -237,6 +237,43 @@ private slots:
         QCOMPARE(win.w.dialogs.messages.back().title, QStringLiteral("Fehler"));
     }
 
+    void overLongPathBoxSpeaksThePlayersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << "C"
+                                 << "The game could not be opened from \"%1\"."
+                                 << "The game could not be saved to \"%1\"."
+                                 << "The path is 21 characters long; it may have at most 11."
+                                 << "Error";
+        QTest::newRow("German") << "de_DE"
+                                << "Das Spiel konnte nicht aus „%1“ geöffnet werden."
+                                << "Das Spiel konnte nicht in „%1“ gespeichert werden."
+                                << "Der Pfad ist 21 Zeichen lang; er darf höchstens 11 haben."
+                                << "Fehler";
+    }
+    void overLongPathBoxSpeaksThePlayersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, opened);
+        QFETCH(QString, saved);
+        QFETCH(QString, why);
+        QFETCH(QString, title);
+        const PlayerLocale player(locale);
+        Window win;
+        win.openSave.MaxFile = 12;
+        const QString longPath = QStringLiteral("/tmp/far/too/long.bhg");
+        for (const auto& [key, failure] : { std::pair { Qt::Key_O, opened }, std::pair { Qt::Key_S, saved } }) {
+            win.w.dialogs.fileToChoose = longPath;
+            actionWithKey(win.form, QKeySequence(Qt::CTRL | key))->trigger();
+            QCOMPARE(win.w.dialogs.messages.back().text, failure.arg(longPath) + QStringLiteral("\n\n") + why);
+            QCOMPARE(win.w.dialogs.messages.back().title, title);
+        }
+    }
+
     void storedBytesAreTheSameInEveryLanguage()
     {
         // One course of play, with every kind of stored value, in each language; the store

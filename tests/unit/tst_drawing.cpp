@@ -3,6 +3,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -199,6 +200,41 @@ private slots:
         w.settings.SetLightCell(0x0000FF);
         w.board.DrawAll(w.surface);
         QCOMPARE(w.surface.Image().pixel(1, 1), 0xFFFF0000);
+    }
+
+    // The drawing reports the cells whose look it changed, once each until asked: that list is
+    // what a screen reader is told of.
+    void drawingReportsTheCellsItChanged()
+    {
+        TestWorld w;
+        setUp(w, "*..\n...", 16);
+        w.board.DrawAll(w.surface);
+        QVERIFY(w.board.TakeDrawnChanges().board); // a new board: every cell may have changed
+        w.board.DrawAll(w.surface);
+        const BoardDrawing::Changes none = w.board.TakeDrawnChanges();
+        QVERIFY(!none.board && none.cells.empty());
+
+        w.board.SetCellFlag(1, 0, kSet);
+        w.board.DrawAll(w.surface);
+        w.board.At(2, 1).Selected = kSet;
+        w.board.DrawAll(w.surface);
+        w.board.DrawAll(w.surface);
+        BoardDrawing::Changes some = w.board.TakeDrawnChanges();
+        std::sort(some.cells.begin(), some.cells.end());
+        QVERIFY(!some.board);
+        QCOMPARE(some.cells, std::vector<int32_t>({ 1, 5 })); // (1, 0) and (2, 1), row by row
+
+        // Past a quarter of the board the drawing starts afresh, and still reports each cell.
+        w.board.ShowMines(ShowMinesAction::Uncover);
+        w.board.DrawAll(w.surface);
+        BoardDrawing::Changes most = w.board.TakeDrawnChanges();
+        std::sort(most.cells.begin(), most.cells.end());
+        QCOMPARE(most.cells, std::vector<int32_t>({ 0, 1, 2, 3, 4 })); // the flag on (1, 0) turns wrong
+
+        // A copy of the board keeps no memory of the drawing: its first picture is whole.
+        clsBoard copy = w.board;
+        copy.DrawAll(w.surface);
+        QVERIFY(copy.TakeDrawnChanges().board);
     }
 };
 

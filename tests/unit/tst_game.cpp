@@ -285,6 +285,47 @@ private slots:
         QCOMPARE(w.beginner.Navn(1), QString());
     }
 
+    // The game records how it stands and tells the host of its end at once, before any name is
+    // asked: a won Custom game (no best-time list) and a Beginner win with a best time alike.
+    void outcomeIsRecordedAndTold_data()
+    {
+        QTest::addColumn<int>("gameType");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QPoint>("click");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("prompts");
+        QTest::newRow("Custom win") << 3 << "*." << QPoint(1, 0) << int(GameOutcome::Won) << 0;
+        QTest::newRow("best-time win") << 0 << "*." << QPoint(1, 0) << int(GameOutcome::Won) << 1;
+        QTest::newRow("loss") << 0 << "*." << QPoint(0, 0) << int(GameOutcome::Lost) << 0;
+    }
+    void outcomeIsRecordedAndTold()
+    {
+        QFETCH(int, gameType);
+        QFETCH(QString, picture);
+        QFETCH(QPoint, click);
+        QFETCH(int, outcome);
+        QFETCH(int, prompts);
+        TestWorld w;
+        w.settings.SetGameType(gameType);
+        w.game.NewGame();
+        QCOMPARE(w.game.Outcome(), GameOutcome::Running);
+        LoadBoard(w.board, picture);
+        w.host.timeText = QStringLiteral("007");
+        w.board.ClickCell(click.x(), click.y());
+        w.game.HasWon();
+        QCOMPARE(w.game.Outcome(), GameOutcome(outcome));
+        QCOMPARE(w.host.ended, std::vector<GameOutcome> { GameOutcome(outcome) });
+        QCOMPARE(int(w.dialogs.prompts.size()), prompts);
+
+        // Saved after its end and opened again, the game reads as it ended.
+        const QString file = w.path(QStringLiteral("ended.bhg"));
+        QVERIFY(w.board.SaveBoard(file, 7));
+        w.game.NewGame();
+        int32_t seconds = 0;
+        QVERIFY(w.board.OpenBoard(file, seconds));
+        QCOMPARE(w.game.Outcome(), GameOutcome(outcome));
+    }
+
     void numberColors()
     {
         const QList<int> expected { 0, 0xFF0000, 0x00FF00, 0x0000FF, 0x7F0000, 0x00007F, 0x007F00, 0, 0x7F7F7F, 0 };

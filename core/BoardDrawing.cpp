@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing of the board: every cell raised, flat or pressed, with its flag, mine or count.
+#include "core/BoardDrawing.h"
+
 #include "core/clsBoard.h"
 #include "core/clsGame.h"
 #include "platform/PictureSurface.h"
@@ -36,16 +37,14 @@ int32_t floorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 const QStringView kPictureNames[] = { u"picMine", u"picFlag", u"picNoBomb" };
 } // namespace
 
-void clsBoard::DrawAll(PictureSurface& picDest) const
+void BoardDrawing::Draw(const clsBoard& board, PictureSurface& picDest, int32_t lightCell, int32_t darkCell)
 {
-    // Nothing can change the store between two cells of one DrawAll, so each colour is read once.
-    const int32_t lightCell = m_settings.LightCell();
-    const int32_t darkCell = m_settings.DarkCell();
+    m_board = &board;
     const auto context = drawingContext(picDest, lightCell, darkCell);
     // Only a surface untouched since this board last drew on it, with everything else that
     // decides the pixels as it was, can keep the cells whose look did not change.
     const bool known = m_drawn.stamp != 0 && m_drawn.stamp == picDest.Stamp() && m_drawn.context == context
-        && m_drawn.looks.size() == m_cells.size() && picDest.CanDrawInParts();
+        && m_drawn.looks.size() == board.Cells().size() && picDest.CanDrawInParts();
     if (known) {
         drawChanges(picDest, lightCell, darkCell);
     } else {
@@ -53,15 +52,17 @@ void clsBoard::DrawAll(PictureSurface& picDest) const
         drawEverything(picDest, lightCell, darkCell);
     }
     m_drawn.stamp = picDest.Stamp();
+    m_board = nullptr;
 }
 
 // The colours, sizes, board and pictures the drawing depends on; the surface's own state
 // (size, pixel density, back colour, font, pixels) is in its stamp.
-std::array<int64_t, 11> clsBoard::drawingContext(
+std::array<int64_t, 11> BoardDrawing::drawingContext(
     const PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const
 {
-    std::array<int64_t, 11> context { lightCell, darkCell, CellWidth, CellHeight, Width, Height, int64_t(m_generation),
-        PictureSurface::SystemColoursKey() };
+    const clsBoard& b = *m_board;
+    std::array<int64_t, 11> context { lightCell, darkCell, b.CellWidth, b.CellHeight, b.Width, b.Height,
+        int64_t(b.Generation()), PictureSurface::SystemColoursKey() };
     for (size_t i = 0; i < std::size(kPictureNames); ++i) {
         const QImage* image = picture(picDest, kPictureNames[i]);
         context[8 + i] = image ? image->cacheKey() : 0;
@@ -69,42 +70,52 @@ std::array<int64_t, 11> clsBoard::drawingContext(
     return context;
 }
 
-void clsBoard::drawEverything(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const
+void BoardDrawing::drawEverything(PictureSurface& picDest, int32_t lightCell, int32_t darkCell)
 {
+    const clsBoard& b = *m_board;
     picDest.Clear();
-    m_drawn.looks.assign(m_cells.size(), CellLook {});
-    m_drawn.reaches.assign(m_cells.size(), QRect());
+    // The cells are compared with what was drawn before, where it was this board's.
+    const bool sameBoard = m_drawn.looks.size() == b.Cells().size() && m_drawn.columns == b.Width + 1
+        && m_drawn.generation == b.Generation();
+    std::vector<CellLook> before = sameBoard ? std::move(m_drawn.looks) : std::vector<CellLook> {};
+    m_drawn.looks.assign(b.Cells().size(), CellLook {});
+    m_drawn.reaches.assign(b.Cells().size(), QRect());
     m_drawn.overhang = 0;
-    for (int32_t x = 0; x <= Width; ++x)
-        for (int32_t y = 0; y <= Height; ++y) {
-            const CellLook look = lookOf(
-                At(x, y), (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
-            drawLook(picDest, x, y, look, lightCell, darkCell);
+    for (int32_t x = 0; x <= b.Width; ++x)
+        for (int32_t y = 0; y <= b.Height; ++y) {
+            const CellLook look = lookAt(x, y);
+            DrawCell(b, picDest, x, y, look, lightCell, darkCell);
             m_drawn.looks[index(x, y)] = look;
             noteReach(x, y, reachOf(picDest, x, y, look));
+            if (sameBoard && !(before[index(x, y)] == look)) noteChange(index(x, y));
         }
+    if (!sameBoard) {
+        m_changes.board = true;
+        m_drawn.columns = b.Width + 1;
+        m_drawn.generation = b.Generation();
+    }
 }
 
 // The cells whose look changed, and every pixel they may have touched, old look or new, are
 // drawn again: each such area is cleared and every cell that reaches into it is drawn in the
 // full order, clipped to the area. So a neighbour's shared edge or a count that reaches past
 // its cell comes out as a full redraw leaves it, and nothing outside the areas is touched.
-void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t darkCell) const
+void BoardDrawing::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t darkCell)
 {
+    const clsBoard& b = *m_board;
     struct Change {
         int32_t x, y;
         CellLook look;
     };
     std::vector<Change> changes;
-    for (int32_t x = 0; x <= Width; ++x)
-        for (int32_t y = 0; y <= Height; ++y) {
-            const CellLook look = lookOf(
-                At(x, y), (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
+    for (int32_t x = 0; x <= b.Width; ++x)
+        for (int32_t y = 0; y <= b.Height; ++y) {
+            const CellLook look = lookAt(x, y);
             if (!(look == m_drawn.looks[index(x, y)])) changes.push_back({ x, y, look });
         }
     if (changes.empty()) return;
     // Past a quarter of the board, clearing and drawing everything once is the cheaper way.
-    if (changes.size() > m_cells.size() / 4) {
+    if (changes.size() > b.Cells().size() / 4) {
         drawEverything(picDest, lightCell, darkCell);
         return;
     }
@@ -112,6 +123,7 @@ void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t d
     QRegion areas;
     for (const Change& change : changes) {
         const size_t i = index(change.x, change.y);
+        noteChange(i);
         areas += m_drawn.reaches[i];
         m_drawn.looks[i] = change.look;
         noteReach(change.x, change.y, reachOf(picDest, change.x, change.y, change.look));
@@ -122,61 +134,48 @@ void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t d
     for (const QRect& area : areas) {
         picDest.SetClip(area);
         picDest.ClearBox(area);
-        const int32_t firstX = std::max(0, floorDiv(area.left() - reachOut - CellWidth, CellWidth));
-        const int32_t lastX = std::min(Width, floorDiv(area.right() + reachOut, CellWidth));
-        const int32_t firstY = std::max(0, floorDiv(area.top() - reachOut - CellHeight, CellHeight));
-        const int32_t lastY = std::min(Height, floorDiv(area.bottom() + reachOut, CellHeight));
+        const int32_t firstX = std::max(0, floorDiv(area.left() - reachOut - b.CellWidth, b.CellWidth));
+        const int32_t lastX = std::min(b.Width, floorDiv(area.right() + reachOut, b.CellWidth));
+        const int32_t firstY = std::max(0, floorDiv(area.top() - reachOut - b.CellHeight, b.CellHeight));
+        const int32_t lastY = std::min(b.Height, floorDiv(area.bottom() + reachOut, b.CellHeight));
         for (int32_t x = firstX; x <= lastX; ++x)
             for (int32_t y = firstY; y <= lastY; ++y)
                 if (m_drawn.reaches[index(x, y)].intersects(area))
-                    drawLook(picDest, x, y, m_drawn.looks[index(x, y)], lightCell, darkCell);
+                    DrawCell(b, picDest, x, y, m_drawn.looks[index(x, y)], lightCell, darkCell);
     }
     picDest.ResetClip();
 }
 
-void clsBoard::noteReach(int32_t x, int32_t y, const QRect& reach) const
+void BoardDrawing::noteReach(int32_t x, int32_t y, const QRect& reach)
 {
+    const int32_t w = m_board->CellWidth;
+    const int32_t h = m_board->CellHeight;
     m_drawn.reaches[index(x, y)] = reach;
-    const int32_t l = x * CellWidth;
-    const int32_t t = y * CellHeight;
-    const int32_t out = std::max(
-        { l - reach.left(), reach.right() - (l + CellWidth), t - reach.top(), reach.bottom() - (t + CellHeight), 0 });
+    const int32_t l = x * w;
+    const int32_t t = y * h;
+    const int32_t out
+        = std::max({ l - reach.left(), reach.right() - (l + w), t - reach.top(), reach.bottom() - (t + h), 0 });
     m_drawn.overhang = std::max(m_drawn.overhang, out);
 }
 
-clsBoard::CellLook clsBoard::lookOf(const Cell& cell, OverrideDraw overrideDraw) const
-{
-    using Kind = CellLook::Kind;
-    const bool pressed = overrideDraw == OverrideDraw::Pressed;
-    // Any value above 0 asks for the zero count, as CountZero does.
-    const bool countZero = int32_t(overrideDraw) > 0;
-    const bool raised = cell.Flag != 0 || (cell.Selected == 0 && !pressed);
-    if (raised) {
-        if (cell.Flag == 0) return { Kind::Raised, 0, 0 };
-        return { (cell.Selected != 0 && cell.Mine == 0) ? Kind::NoBomb : Kind::Flag, 0, 0 };
-    }
-    if (pressed) return { Kind::Pressed, cell.FillColor, 0 };
-    if (cell.Mine != 0) return { Kind::Mine, cell.FillColor, 0 };
-    if (cell.Value == 0 && !countZero) return { Kind::Flat, cell.FillColor, 0 };
-    return { Kind::Count, cell.FillColor, cell.Value };
-}
-
 // Every pixel the look may touch: the cell with both its shared edges, its picture, its count's ink.
-QRect clsBoard::reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const
+QRect BoardDrawing::reachOf(PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look) const
 {
     using Kind = CellLook::Kind;
-    const int32_t l = x * CellWidth;
-    const int32_t t = y * CellHeight;
-    QRect reach(QPoint(l, t), QPoint(l + CellWidth, t + CellHeight));
+    const int32_t w = m_board->CellWidth;
+    const int32_t h = m_board->CellHeight;
+    const int32_t l = x * w;
+    const int32_t t = y * h;
+    QRect reach(QPoint(l, t), QPoint(l + w, t + h));
     const auto withPicture = [&](QStringView name) {
-        if (const QImage* image = picture(picDest, name)) reach |= pictureBox(*image, l, t);
+        if (const QImage* image = picture(picDest, name)) reach |= pictureBox(*image, l, t, w, h);
     };
     switch (look.kind) {
         case Kind::Flag: withPicture(u"picFlag"); break;
         case Kind::NoBomb: withPicture(u"picNoBomb"); break;
         case Kind::Mine: withPicture(u"picMine"); break;
         case Kind::Count: {
-            const QPointF at = countPosition(picDest, l, t, CellWidth, CellHeight, look.count);
+            const QPointF at = countPosition(picDest, l, t, w, h, look.count);
             reach |= picDest.PrintReach(at.x(), at.y(), look.count);
             break;
         }
@@ -185,22 +184,14 @@ QRect clsBoard::reachOf(PictureSurface& picDest, int32_t x, int32_t y, const Cel
     return reach;
 }
 
-void clsBoard::DrawCell(PictureSurface& picDest, int32_t x, int32_t y, OverrideDraw overrideDraw) const
+void BoardDrawing::DrawCell(const clsBoard& board, PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look,
+    int32_t lightCell, int32_t darkCell)
 {
-    const int32_t lightCell = m_settings.LightCell();
-    const int32_t darkCell = m_settings.DarkCell();
-    if (!IsCell(x, y)) return;
-    drawLook(picDest, x, y, lookOf(At(x, y), overrideDraw), lightCell, darkCell);
-}
-
-void clsBoard::drawLook(
-    PictureSurface& picDest, int32_t x, int32_t y, const CellLook& look, int32_t lightCell, int32_t darkCell) const
-{
+    const int32_t w = board.CellWidth;
+    const int32_t h = board.CellHeight;
+    const int32_t l = x * w;
+    const int32_t t = y * h;
     using Kind = CellLook::Kind;
-    const int32_t l = x * CellWidth;
-    const int32_t t = y * CellHeight;
-    const int32_t w = CellWidth;
-    const int32_t h = CellHeight;
 
     if (look.kind == Kind::Raised || look.kind == Kind::Flag || look.kind == Kind::NoBomb) {
         picDest.FillBox(l + 1, t + 1, l + 2, t + h, lightCell);
@@ -210,13 +201,13 @@ void clsBoard::drawLook(
         picDest.Point(l + 1, t + h, darkCell);
         picDest.Point(l + w, t + 1, darkCell);
         if (look.kind != Kind::Raised)
-            drawPicture(picDest, look.kind == Kind::NoBomb ? u"picNoBomb" : u"picFlag", l, t);
+            drawPicture(picDest, look.kind == Kind::NoBomb ? u"picNoBomb" : u"picFlag", l, t, w, h);
         return;
     }
 
     if (look.fill != 0) picDest.FillBox(l + 1, t + 1, l + w - 1, t + h - 1, look.fill);
     picDest.OutlineBox(l, t, l + w, t + h, kGrey);
-    if (look.kind == Kind::Mine) drawPicture(picDest, u"picMine", l, t);
+    if (look.kind == Kind::Mine) drawPicture(picDest, u"picMine", l, t, w, h);
     if (look.kind != Kind::Count) return;
 
     picDest.SetForeColor(clsGame::NumberColor(look.count));
@@ -224,26 +215,58 @@ void clsBoard::drawLook(
     picDest.PrintNumber(at.x(), at.y(), look.count);
 }
 
-const QImage* clsBoard::picture(const PictureSurface& picDest, QStringView name) const
+const QImage* BoardDrawing::picture(const PictureSurface& picDest, QStringView name)
 {
     const ISurfaceOwner* owner = picDest.Owner();
     const QImage* image = owner ? owner->Picture(name) : nullptr;
     return image && !image->isNull() ? image : nullptr;
 }
 
-QRect clsBoard::pictureBox(const QImage& image, int32_t left, int32_t top) const
+QRect BoardDrawing::pictureBox(const QImage& image, int32_t left, int32_t top, int32_t cellWidth, int32_t cellHeight)
 {
     const int32_t w = image.width();
     const int32_t h = image.height();
-    const int32_t destLeft = TextRules::RoundToInt32(left + CellWidth / 2.0 - w / 2.0);
-    const int32_t destTop = TextRules::RoundToInt32(top + CellHeight / 2.0 - h / 2.0);
+    const int32_t destLeft = TextRules::RoundToInt32(left + cellWidth / 2.0 - w / 2.0);
+    const int32_t destTop = TextRules::RoundToInt32(top + cellHeight / 2.0 - h / 2.0);
     return QRect(destLeft, destTop, w, h);
 }
 
-void clsBoard::drawPicture(PictureSurface& picDest, QStringView name, int32_t left, int32_t top) const
+void BoardDrawing::drawPicture(
+    PictureSurface& picDest, QStringView name, int32_t left, int32_t top, int32_t cellWidth, int32_t cellHeight)
 {
     const QImage* image = picture(picDest, name);
     if (!image) return;
-    const QRect box = pictureBox(*image, left, top);
+    const QRect box = pictureBox(*image, left, top, cellWidth, cellHeight);
     picDest.TransparentCopy(*image, box.left(), box.top());
+}
+
+CellLook BoardDrawing::lookAt(int32_t x, int32_t y) const
+{
+    const clsBoard& b = *m_board;
+    return CellLook::Of(
+        b.At(x, y), (x == b.SelectedCellX && y == b.SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
+}
+
+size_t BoardDrawing::index(int32_t x, int32_t y) const { return size_t(y) * size_t(m_board->Width + 1) + size_t(x); }
+
+void BoardDrawing::noteChange(size_t cell)
+{
+    if (m_changes.board) return;
+    if (m_changes.marked.size() != m_drawn.looks.size()) m_changes.marked.assign(m_drawn.looks.size(), false);
+    if (m_changes.marked[cell]) return;
+    m_changes.marked[cell] = true;
+    m_changes.cells.push_back(int32_t(cell));
+}
+
+BoardDrawing::Changes BoardDrawing::TakeChanges()
+{
+    Changes taken { m_changes.board, std::move(m_changes.cells) };
+    m_changes = {};
+    return taken;
+}
+
+void BoardDrawing::forget()
+{
+    m_drawn = {};
+    m_changes = {};
 }

@@ -1,0 +1,415 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Orca journeys: Beginner games played with the keyboard alone while the real Orca
+screen reader listens, in English and in German, asserting what it speaks.
+
+    orca.py BINARY JOURNEY      (journeys: orca_english, orca_german)
+
+Each journey starts its own X server, a private session bus with the accessibility bus
+on it, a window manager (openbox: something must hand out the focus), and Orca with its
+speech going through speech-dispatcher and espeak-ng into a null audio device. Orca
+writes every utterance into its debug file as SPEECH OUTPUT: '...'; the journey waits
+for each expected utterance to appear there. Exit code 0 on success, 1 on failure,
+77 when a tool is missing.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import harness
+from harness import Fail, check
+from journeys import LOSS_BOARD, WIN_BOARD
+
+SYSTEM_PYTHON = "/usr/bin/python3"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ORCA = "/usr/bin/orca"
+
+# Orca opens its debug file block-buffered; this starts it with that file line-buffered,
+# so that each utterance can be read as soon as it is spoken.
+ORCA_WRAPPER = """
+import builtins, runpy, sys
+debug_file = sys.argv[1]
+real_open = builtins.open
+def open_line_buffered(file, mode="r", *args, **kwargs):
+    if file == debug_file and "w" in mode:
+        return real_open(file, mode, buffering=1, encoding="utf-8", errors="replace")
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = open_line_buffered
+sys.argv = [sys.argv[2], "--debug-file", debug_file]
+runpy.run_path(sys.argv[0], run_name="__main__")
+"""
+
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\})?$")
+
+
+def tools_missing():
+    missing = []
+    for tool, package in (("dbus-daemon", "dbus"), ("openbox", "openbox"), ("speech-dispatcher", "speech-dispatcher"),
+                          ("espeak-ng", "espeak-ng")):
+        if shutil.which(tool) is None:
+            missing.append(f"{tool} ({package})")
+    for path, package in ((BUS_LAUNCHER, "at-spi2-core"), (ORCA, "orca")):
+        if not os.access(path, os.X_OK):
+            missing.append(f"{path} ({package})")
+    return missing
+
+
+def locale_missing(lang):
+    """Orca speaks a language only when its locale is generated."""
+    out = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    return lang.lower().replace("utf-8", "utf8") not in out
+
+
+class Listener:
+    """A private desktop with Orca listening: bus, accessibility bus, window manager, speech."""
+
+    def __init__(self, s, lang):
+        self.s = s
+        self.procs = []
+        for name in [k for k in s.env if k.startswith("LC_") or k == "LANGUAGE"]:
+            del s.env[name]
+        s.env["LANG"] = lang
+        home = s.tmp
+        speechd = os.path.join(home, ".config", "speech-dispatcher")
+        os.makedirs(speechd, exist_ok=True)
+        with open(os.path.join(speechd, "speechd.conf"), "w") as f:
+            f.write('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\nAudioOutputMethod "libao"\n')
+        with open(os.path.join(home, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                env=s.env, capture_output=True, timeout=10)
+        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
+        address, pid = daemon.stdout.decode().split("\n")[:2]
+        self.daemon_pid = int(pid)
+        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                     GTK_MODULES="", NO_AT_BRIDGE="0")
+        self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log")
+        self._start(["openbox", "--sm-disable"], "openbox.log")
+        self.debug_file = os.path.join(s.tmp, "orca-debug.txt")
+        self._start([SYSTEM_PYTHON, "-c", ORCA_WRAPPER, self.debug_file, ORCA], "orca.log")
+        self.read_at = 0
+        self.spoken = []
+        # Orca is ready when it has greeted the desktop.
+        self.wait(lambda line: True, "Orca's first utterance", timeout=40)
+
+    def _start(self, argv, log_name):
+        log = open(os.path.join(self.s.tmp, log_name), "ab")
+        proc = subprocess.Popen(argv, env=self.s.env, stdout=log, stderr=log, start_new_session=True)
+        log.close()
+        self.procs.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.procs):
+            harness.Session._end(proc)
+        try:
+            os.kill(self.daemon_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+    def _collect(self):
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                lines = f.readlines()
+        except FileNotFoundError:
+            return
+        self.spoken = [m.group(1) for m in (SPEECH.search(line) for line in lines) if m]
+
+    def mark(self):
+        """Where the next utterance will be: what is spoken from here on is after the mark."""
+        self._collect()
+        return len(self.spoken)
+
+    def since(self, mark):
+        self._collect()
+        return self.spoken[mark:]
+
+    def wait(self, probe, what, since=0, timeout=20):
+        """Waits until an utterance after `since` satisfies `probe`; returns its index."""
+        def look():
+            self._collect()
+            for i in range(since, len(self.spoken)):
+                if probe(self.spoken[i]):
+                    return i + 1
+            return None
+
+        try:
+            return self.s.wait_until(look, what, timeout, interval=0.1) - 1
+        except Fail as e:
+            raise Fail(f"{e}; heard since: {self.spoken[since:][-15:]}")
+
+    def heard(self, text, since, timeout=20, exact=False):
+        """Waits for an utterance holding `text` (or being it, when exact); returns its index."""
+        if exact:
+            return self.wait(lambda line: line.strip() == text, f"Orca to say {text!r}", since, timeout)
+        return self.wait(lambda line: text.lower() in line.lower(), f"Orca to say {text!r}", since, timeout)
+
+
+# What Orca should say, in each language; {} are filled in as the game goes.
+TEXTS = {
+    "C.UTF-8": {
+        "names": {"covered": "covered", "flag": "flagged", "empty": "empty"},
+        "cell": "{}, column {}, row {}",
+        "flagged": "flagged, {} mines left",
+        "opened": "{} cells opened",
+        "nothing": "nothing opened",
+        "cells opened": "{}, {} cells opened",
+        "won": "Game won in {} seconds",
+        "lost": "Game lost",
+        "new game": "New game: 10 × 10 cells, 10 mines",
+        "counters": "{} mines left, {} seconds",
+        "open title": "Open game ...",
+        "statistics title": "Statistics",
+    },
+    "de_DE.UTF-8": {
+        "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
+        "cell": "{}, Spalte {}, Zeile {}",
+        "flagged": "markiert, {} Minen übrig",
+        "opened": "{} Kästchen geöffnet",
+        "nothing": "nichts geöffnet",
+        "cells opened": "{}, {} Kästchen geöffnet",
+        "won": "Spiel gewonnen in {} Sekunden",
+        "lost": "Spiel verloren",
+        "new game": "Neues Spiel: 10 × 10 Kästchen, 10 Minen",
+        "counters": "{} Minen übrig, {} Sekunden",
+        "open title": "Spiel öffnen ...",
+        "statistics title": "Statistik",
+    },
+}
+
+
+def said(text):
+    """An utterance that is `text`, or ends with it (Orca may put a role before it)."""
+    def probe(line):
+        line = line.strip().rstrip(".").strip()
+        return line == text or line.endswith(" " + text)
+    return probe
+
+
+class Player:
+    """The keyboard cursor with the keys that move it, and Orca's words about each move."""
+
+    def __init__(self, s, orca, want):
+        self.s, self.orca, self.want = s, orca, want
+        self.at = None
+        self.looks = None
+        self.moves = []  # [mark before the key, mark before the next key, vertical] for every single move
+
+    def name(self, x, y):
+        look = self.looks[y][x]
+        return self.want["names"].get(look, look)
+
+    def sentence(self, x, y):
+        return self.want["cell"].format(self.name(x, y), x + 1, y + 1)
+
+    def close_move(self):
+        """Ends the utterances that belong to the last move: another key is on its way."""
+        if self.moves and self.moves[-1][1] is None:
+            self.moves[-1][1] = self.orca.mark()
+
+    def step(self, key, to):
+        self.close_move()
+        mark = self.orca.mark()
+        self.s.key(key)
+        vertical = self.at is not None and to[0] == self.at[0] and to[1] != self.at[1]
+        self.at = to
+        self.moves.append([mark, None, vertical])
+        self.orca.wait(said(self.sentence(*to)), f"the cell {to} spoken with its place", mark)
+
+    def show(self):
+        """The first arrow shows the cursor on (0, 0); Home, which leaves it there, is tried
+        again while the window manager is still handing the window back."""
+        self.close_move()
+        for attempt in range(10):
+            mark = self.orca.mark()
+            self.s.key("Home")
+            try:
+                self.orca.wait(said(self.sentence(0, 0)), "the cursor shown on (0, 0)", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 9:
+                    raise
+                activate(self.s)
+        self.at = (0, 0)
+
+    def go(self, x, y):
+        if self.at is None:
+            self.show()
+        while self.at[0] != x:
+            self.step("Right" if x > self.at[0] else "Left", (self.at[0] + (1 if x > self.at[0] else -1), self.at[1]))
+        while self.at[1] != y:
+            self.step("Down" if y > self.at[1] else "Up", (self.at[0], self.at[1] + (1 if y > self.at[1] else -1)))
+
+    def key(self, key, text, what):
+        self.close_move()
+        mark = self.orca.mark()
+        self.s.key(key)
+        return self.orca.wait(said(text), what, mark)
+
+    def check_moves(self):
+        """One utterance with a place per move, and none for a whole row."""
+        place = self.want["cell"].split("{}")[1]  # ", column " or ", Spalte "
+        self.close_move()
+        for i, (mark, end, vertical) in enumerate(self.moves):
+            places = [u for u in self.orca.spoken[mark:end] if place in u]
+            check(1 <= len(places) <= 2, f"move {i} ({'vertical' if vertical else 'across'}) spoke {places}")
+
+
+def open_board(s, orca, want, rows, name, **fields):
+    """Opens a saved game through Ctrl+O; back on the board, C tells the opened game's counters."""
+    path = os.path.join(s.files, name)
+    with open(path, "wb") as f:
+        f.write(harness.encode_game(rows, **fields))
+    s.open_file_dialog("ctrl+o", want["open title"], path)
+    # Orca takes the window back as the active one when a dialog of the game's own closes: the
+    # statistics box is opened and closed for that (the file dialog's end may go unnoticed).
+    s.key("ctrl+t", window=s.main)
+    box = s.wait_window(want["statistics title"])
+    s.key("Return", window=box)
+    s.wait_window_gone(want["statistics title"])
+    _, _, cells = harness.parse_picture(rows)
+    flags = sum(1 for c in cells.values() if c["flag"])
+    mines = sum(1 for c in cells.values() if c["mine"])
+    first, rest = want["counters"].split("{}", 1)[1].split("{}")[0], want["counters"].split("{}")[2]
+    counters = re.compile(re.escape(f"{mines - flags}{first}") + r"\d+" + re.escape(rest))
+    # The window manager hands the focus back in its own time: C again until it is heard.
+    for attempt in range(10):
+        activate(s)
+        mark = orca.mark()
+        s.key("c")
+        try:
+            orca.wait(counters.search, "the opened game's counters", mark, timeout=3)
+            return
+        except Fail:
+            if attempt == 9:
+                raise
+
+
+def activate(s):
+    """The game's window active again, as a window manager hands it back after a dialog."""
+    s.xdo("windowactivate", "--sync", s.main, ok=False)
+    s.focus(s.main)
+
+
+def play(s, lang):
+    want = TEXTS[lang]
+    orca = Listener(s, lang)
+    try:
+        s.start_game()
+        mark = orca.mark()
+        s.xdo("windowactivate", "--sync", s.main)
+        orca.heard("Brackenholt", mark, timeout=30)
+
+        # The counters on C; a new game by F2 tells its size.
+        player = Player(s, orca, want)
+        player.key("c", want["counters"].format(10, 0), "the counters on C")
+        player.key("F2", want["new game"], "the new game on F2")
+
+        # A game won with the keys alone: Space, F and D tell what they did.
+        open_board(s, orca, want, WIN_BOARD, "win.bhg", game_type=0, seconds=0, running=True)
+        play_rows = [list(r) for r in WIN_BOARD]
+        player.looks = harness.expected_looks(play_rows)
+        player.at = None
+        player.go(8, 8)
+        play_rows[8][8] = "o"
+        player.looks = harness.expected_looks(play_rows)
+        player.key("space", "1", "Space on a 1")
+        # Where Am I (keypad Enter) answers with the cell as it is now.
+        player.close_move()
+        mark = orca.mark()
+        s.key("KP_Enter")
+        orca.wait(lambda u: player.name(8, 8) in u and ("9" in u), "Where Am I on the uncovered cell", mark)
+
+        for x, left in ((3, 9), (5, 8)):
+            player.go(x, 3)
+            player.key("f", want["flagged"].format(left), "F on a covered cell")
+            play_rows[3][x] = "M"
+            player.looks = harness.expected_looks(play_rows)
+        player.go(4, 4)
+        player.key("d", want["opened"].format(6), "D opening a block")
+        for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+            play_rows[y][x] = "o"
+        player.looks = harness.expected_looks(play_rows)
+        player.key("d", want["nothing"], "D where nothing is left to open")
+
+        # Away from the board and back: the cell under the cursor is spoken.
+        player.close_move()
+        mark = orca.mark()
+        s.key("Tab")
+        s.key("shift+Tab")
+        orca.wait(said(player.sentence(4, 4)), "the cell after Shift+Tab", mark)
+        mark = orca.mark()
+        s.key("ctrl+t")
+        box = s.wait_window(want["statistics title"])
+        s.key("Return", window=box)
+        s.wait_window_gone(want["statistics title"])
+        orca.wait(said(player.sentence(4, 4)), "the cell after a closed dialog", mark)
+
+        player.go(2, 9)
+        player.close_move()
+        mark = orca.mark()
+        s.key("Return")
+        prompt = s.wait_window("pBrackenholt")
+        won = orca.wait(lambda u: want["won"].split("{}")[0] in u, "the win told with its seconds", mark)
+        check(re.search(r"\d", orca.spoken[won]), f"the win without its seconds: {orca.spoken[won]!r}")
+        s.type_text("Keys", window=prompt)
+        s.key("Return")
+        s.wait_window_gone("pBrackenholt")
+        player.check_moves()
+
+        # A Custom game won, with no best time to ask for: the win is told all the same.
+        custom = [list(r) for r in WIN_BOARD]
+        for x, y in ((8, 8), (4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+            custom[y][x] = "o"
+        open_board(s, orca, want, custom, "custom.bhg", game_type=3, seconds=7, running=True)
+        player.looks = harness.expected_looks(custom)
+        player.at = None
+        player.go(2, 9)
+        player.close_move()
+        mark = orca.mark()
+        s.key("space")
+        orca.wait(lambda u: want["won"].split("{}")[0] in u, "a Custom win told", mark)
+
+        # A game lost: the mine stepped on ends it, unasked.
+        open_board(s, orca, want, LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
+        player.looks = harness.expected_looks(LOSS_BOARD)
+        player.at = None
+        player.go(6, 2)
+        mark = orca.mark()
+        s.key("Return")
+        orca.wait(said(want["lost"]), "the loss told", mark)
+
+        # The clock's ticks are never spoken: no utterance is a number alone (the echo of a
+        # digit typed into the file dialog ends with a space).
+        bare = [u for u in orca.spoken if re.fullmatch(r"\d+\.?", u)]
+        check(not bare, f"numbers spoken alone (the clock?): {bare}")
+        s.exit_game()
+    finally:
+        orca.close()
+
+
+def orca_english(s):
+    play(s, "C.UTF-8")
+
+
+def orca_german(s):
+    play(s, "de_DE.UTF-8")
+
+
+orca_german.tools_missing = lambda: tools_missing() + (
+    ["the de_DE.UTF-8 locale (locales)"] if locale_missing("de_DE.UTF-8") else [])
+orca_english.tools_missing = tools_missing
+orca_english.limit = orca_german.limit = 240.0
+
+JOURNEYS = {f.__name__: f for f in (orca_english, orca_german)}
+
+if __name__ == "__main__":
+    sys.exit(harness.main(JOURNEYS))

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys on the board where the player's attention goes elsewhere: a held key whose release
+// never comes, the cursor ring without the focus, what a cell and a key tell a screen reader.
+#include "tests/support/AsciiBoard.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/Announcer.h"
+#include "ui/BoardWidget.h"
+#include "ui/Number.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QAction* action(frmMain& form, const QString& text)
+{
+    for (QAction* item : form.findChildren<QAction*>())
+        if (item->text() == text) return item;
+    return nullptr;
+}
+
+// The game in its window, active, with the keys going to the board.
+struct Played : Window {
+    Played()
+    {
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
+    }
+    BoardWidget* picBoard() const { return form.picBoard(); }
+    void key(Qt::Key key) { QTest::keyClick(picBoard(), key); }
+    // Shows the cursor and puts it on (x, y).
+    void cursorTo(int x, int y)
+    {
+        if (!picBoard()->cursorShown()) key(Qt::Key_Right);
+        key(Qt::Key_Home);
+        key(Qt::Key_PageUp);
+        for (int i = 0; i < x; ++i)
+            key(Qt::Key_Right);
+        for (int i = 0; i < y; ++i)
+            key(Qt::Key_Down);
+    }
+};
+
+} // namespace
+
+class TestHeldKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void aForgottenHeldKeyUndoesItsPress_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("F2") << "F2";
+        QTest::newRow("Best times") << "Best times";
+        QTest::newRow("another window") << "window";
+    }
+    void aForgottenHeldKeyUndoesItsPress()
+    {
+        QFETCH(QString, how);
+        Played win;
+        const QString picture = QStringLiteral("....\n....\n...*");
+        win.board(picture);
+        win.cursorTo(1, 1);
+        QTest::keyPress(win.picBoard(), Qt::Key_Space);
+        QCOMPARE(win.form.CurrentFace(), Face::Scared);
+        QCOMPARE(QPoint(win.w.board.SelectedCellX, win.w.board.SelectedCellY), QPoint(1, 1));
+
+        QWidget other;
+        if (how == QLatin1String("Tab")) {
+            QTest::keyClick(win.picBoard(), Qt::Key_Tab);
+        } else if (how == QLatin1String("F2")) {
+            action(win.form, QStringLiteral("New"))->trigger();
+        } else if (how == QLatin1String("Best times")) {
+            action(win.form, QStringLiteral("Best times"))->trigger();
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+        }
+        // No pressed cell, the smile while the game runs.
+        QTRY_VERIFY(!win.picBoard()->hasFocus() || how == QLatin1String("F2"));
+        QCOMPARE(QPoint(win.w.board.SelectedCellX, win.w.board.SelectedCellY), QPoint(-1, -1));
+        QCOMPARE(win.w.game.Started, kSet);
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
+        // The release that never came arrives now: it uncovers nothing.
+        QTest::keyRelease(win.picBoard(), Qt::Key_Space);
+        // The chord is disarmed: a right press alone on a block without mines opens nothing.
+        win.board(picture);
+        const int32_t covered = win.w.board.CellsNotSelected();
+        win.press(2, 1, 1);
+        QCOMPARE(win.w.board.CellsNotSelected(), covered);
+    }
+
+    void theCursorRingShowsOnlyWhileTheBoardHasTheKeys()
+    {
+        Played win;
+        win.board("....\n....");
+        win.cursorTo(1, 0);
+        const int cell = win.w.board.CellWidth;
+        const qreal dpr = win.picBoard()->devicePixelRatioF();
+        const auto ringShown = [&] {
+            const QImage image = win.picBoard()->grab().toImage();
+            return image.pixel(qRound((cell + 2) * dpr), qRound(cell / 2.0 * dpr)) == qRgb(0, 0, 0);
+        };
+        QVERIFY(win.picBoard()->hasFocus());
+        QVERIFY(ringShown());
+        win.form.cmdGame()->setFocus();
+        QVERIFY(!ringShown());
+        win.picBoard()->setFocus();
+        QVERIFY(ringShown());
+    }
+
+    // Only an edited file gives an uncovered safe cell a count below zero: it reads as drawn.
+    void countsBelowZeroAreNamedByTheirNumber()
+    {
+        Played win;
+        win.board("o.\n.*");
+        for (int32_t value = -5; value <= -1; ++value) {
+            win.w.board.At(0, 0).Value = value;
+            QCOMPARE(win.picBoard()->cellName(0, 0), QString::number(value));
+            QCOMPARE(win.picBoard()->cellSentence(0, 0), QStringLiteral("%1, column 1, row 1").arg(value));
+        }
+    }
+
+    // A reader's review keys read a counter's text: it is the counter's number, as is its value.
+    void theCountersNumbersAreTheirText()
+    {
+        Played win;
+        win.board("*..\n...");
+        win.cursorTo(1, 0);
+        win.key(Qt::Key_F);
+        QAccessibleInterface* mines = QAccessible::queryAccessibleInterface(win.form.numMines());
+        QAccessibleInterface* time = QAccessible::queryAccessibleInterface(win.form.numTime());
+        QVERIFY(mines->textInterface() && time->textInterface());
+        QCOMPARE(mines->textInterface()->text(0, -1), QStringLiteral("0"));
+        win.form.SetTimeText(QStringLiteral("041"));
+        QCOMPARE(time->textInterface()->text(0, time->textInterface()->characterCount()), QStringLiteral("41"));
+        QCOMPARE(mines->text(QAccessible::Name), QStringLiteral("Mines left"));
+        // A cell's text is what Orca speaks on the cursor: its name with its place.
+        QAccessibleInterface* cell
+            = QAccessible::queryAccessibleInterface(win.picBoard())->tableInterface()->cellAt(0, 1);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("flagged"));
+        QCOMPARE(cell->textInterface()->text(0, -1), QStringLiteral("flagged, column 2, row 1"));
+    }
+
+    void nothingIsAnnouncedWithoutAScreenReader()
+    {
+        Played win;
+        QVERIFY(!QAccessible::isActive());
+        win.board("...\n...\n..*");
+        win.cursorTo(1, 1);
+        for (Qt::Key key : { Qt::Key_F, Qt::Key_F, Qt::Key_D, Qt::Key_C, Qt::Key_Space })
+            win.key(key);
+        action(win.form, QStringLiteral("New"))->trigger();
+        QVERIFY(win.form.findChildren<AnnouncerVoice*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHeldKeys)
+#include "tst_heldkeys.moc"
