@@ -186,7 +186,10 @@ bool clsGame::MakeBoardAt(int32_t x, int32_t y)
             return false;
         }
         if (choice != 0) return false;
-        // The first cell still opens; only the rest may need a guess.
+        // The first cell still opens; only the rest may need a guess. Such a board belongs in
+        // neither kind of list: the opening is more than a classic game gives.
+        NoGuessGame = false;
+        HintUsed = true;
         layout = maker.makeOpening(request);
         if (!layout) {
             m_board.MinesPending = false;

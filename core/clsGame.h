@@ -25,7 +25,8 @@ public:
     int16_t Started = 0;
     // The game in hand was begun with no guessing on: its best time goes to those lists.
     bool NoGuessGame = false;
-    // A hint was given in the game in hand: a win earns no best time.
+    // A hint was given in the game in hand, or it plays a board that may need a guess after an
+    // opening first click: a win earns no best time.
     bool HintUsed = false;
     // The board surface; its owner is the main window.
     PictureSurface* DrawBox = nullptr;

@@ -2,7 +2,10 @@
 // The hint's marks over the board, drawn like the keyboard cursor: over the picture, never into it.
 #include "core/Hint.h"
 #include "core/clsBoard.h"
+#include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+
+#include <QAccessible>
 
 #include <QPainter>
 
@@ -59,4 +62,6 @@ void BoardWidget::announceHint(const QString& sentence)
     // The same sentence twice is still a change a screen reader hears.
     if (accessibleDescription() == sentence) setAccessibleDescription(QString());
     setAccessibleDescription(sentence);
+    // Orca does not speak a changed description; the announcer makes it say the sentence.
+    if (m_announcer && QAccessible::isActive()) m_announcer->say(sentence);
 }

@@ -267,6 +267,9 @@ private slots:
         QVERIFY(w.game.MakeBoardAt(3, 3));
         QCOMPARE(minesOn(w.board), 336);
         QCOMPARE(w.board.CellValue(3, 3), 0);
+        // A board that may need a guess is no game without guessing, nor a classic one.
+        QVERIFY(!w.game.NoGuessGame);
+        QVERIFY(w.game.HintUsed);
     }
 
     void theHintSaysWhatIsProvedAndWhy()
