@@ -168,6 +168,7 @@ TEXTS = {
         "counters": "{} mines left, {} seconds",
         "open title": "Open game ...",
         "statistics title": "Statistics",
+        "hint": r"column \d+, row \d+ is (safe|a mine): \S",
     },
     "de_DE.UTF-8": {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
@@ -182,6 +183,7 @@ TEXTS = {
         "counters": "{} Minen übrig, {} Sekunden",
         "open title": "Spiel öffnen ...",
         "statistics title": "Statistik",
+        "hint": r"Spalte \d+, Zeile \d+ ist (sicher|eine Mine): \S",
     },
 }
 
@@ -374,6 +376,10 @@ def play(s, lang):
         player.at = None
         player.go(2, 9)
         player.close_move()
+        # H: the hint is heard in one sentence, the proved cell with its place and the reason.
+        mark = orca.mark()
+        s.key("h")
+        orca.wait(re.compile(want["hint"]).search, "the hint spoken in one sentence", mark)
         mark = orca.mark()
         s.key("space")
         orca.wait(lambda u: want["won"].split("{}")[0] in u, "a Custom win told", mark)
