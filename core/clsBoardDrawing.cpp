@@ -95,13 +95,23 @@ void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t d
         int32_t x, y;
         CellLook look;
     };
+    // Every click comes here, so the walk over the cells is kept lean: in the order they are
+    // stored, and the pressed cell found once rather than asked of every cell.
     std::vector<Change> changes;
-    for (int32_t x = 0; x <= Width; ++x)
-        for (int32_t y = 0; y <= Height; ++y) {
-            const CellLook look = lookOf(
-                At(x, y), (x == SelectedCellX && y == SelectedCellY) ? OverrideDraw::Pressed : OverrideDraw::Normal);
-            if (!(look == m_drawn.looks[index(x, y)])) changes.push_back({ x, y, look });
-        }
+    const auto columns = size_t(Width) + 1;
+    const size_t pressed
+        = IsCell(SelectedCellX, SelectedCellY) != 0 ? index(SelectedCellX, SelectedCellY) : m_cells.size();
+    const Cell* const cells = m_cells.data();
+    const CellLook* const drawn = m_drawn.looks.data();
+    const size_t count = std::min(m_cells.size(), columns * (size_t(Height) + 1));
+    for (size_t i = 0; i < count; ++i) {
+        // Most cells of a board in play are covered and unmarked, and were drawn so: nothing
+        // to work out for them.
+        const Cell& cell = cells[i];
+        if (cell.Flag == 0 && cell.Selected == 0 && i != pressed && drawn[i] == CellLook {}) continue;
+        const CellLook look = lookOf(cell, i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
+        if (!(look == drawn[i])) changes.push_back({ int32_t(i % columns), int32_t(i / columns), look });
+    }
     if (changes.empty()) return;
     // Past a quarter of the board, clearing and drawing everything once is the cheaper way.
     if (changes.size() > m_cells.size() / 4) {
