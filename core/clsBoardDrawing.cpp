@@ -106,9 +106,10 @@ void clsBoard::drawChanges(PictureSurface& picDest, int32_t lightCell, int32_t d
     const size_t count = std::min(m_cells.size(), columns * (size_t(Height) + 1));
     for (size_t i = 0; i < count; ++i) {
         // Most cells of a board in play are covered and unmarked, and were drawn so: nothing
-        // to work out for them.
+        // to work out for them. (A raised look is always the plain one: lookOf gives it no
+        // fill and no count.)
         const Cell& cell = cells[i];
-        if (cell.Flag == 0 && cell.Selected == 0 && i != pressed && drawn[i] == CellLook {}) continue;
+        if ((cell.Flag | cell.Selected) == 0 && drawn[i].kind == CellLook::Kind::Raised && i != pressed) continue;
         const CellLook look = lookOf(cell, i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
         if (!(look == drawn[i])) changes.push_back({ int32_t(i % columns), int32_t(i / columns), look });
     }
