@@ -107,12 +107,26 @@ void BoardDrawing::drawChanges(PictureSurface& picDest, int32_t lightCell, int32
         int32_t x, y;
         CellLook look;
     };
+    // Every click comes here, so the walk over the cells is kept lean: in the order they are
+    // stored, and the pressed cell found once rather than asked of every cell.
     std::vector<Change> changes;
-    for (int32_t x = 0; x <= b.Width; ++x)
-        for (int32_t y = 0; y <= b.Height; ++y) {
-            const CellLook look = lookAt(x, y);
-            if (!(look == m_drawn.looks[index(x, y)])) changes.push_back({ x, y, look });
-        }
+    const auto columns = size_t(b.Width) + 1;
+    const std::vector<Cell>& all = b.Cells();
+    const size_t pressed = b.IsCell(b.SelectedCellX, b.SelectedCellY) != 0
+        ? size_t(b.SelectedCellY) * columns + size_t(b.SelectedCellX)
+        : all.size();
+    const Cell* const cells = all.data();
+    const CellLook* const drawn = m_drawn.looks.data();
+    const size_t count = std::min(all.size(), columns * (size_t(b.Height) + 1));
+    for (size_t i = 0; i < count; ++i) {
+        // Most cells of a board in play are covered and unmarked, and were drawn so: nothing
+        // to work out for them. (A raised look is always the plain one: CellLook::Of gives it
+        // no fill and no count.)
+        const Cell& cell = cells[i];
+        if ((cell.Flag | cell.Selected) == 0 && drawn[i].kind == CellLook::Kind::Raised && i != pressed) continue;
+        const CellLook look = CellLook::Of(cell, i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
+        if (!(look == drawn[i])) changes.push_back({ int32_t(i % columns), int32_t(i / columns), look });
+    }
     if (changes.empty()) return;
     // Past a quarter of the board, clearing and drawing everything once is the cheaper way.
     if (changes.size() > b.Cells().size() / 4) {

@@ -11,6 +11,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -121,13 +122,25 @@ void Number::drawPicture(const QString& text)
     if (dpr == 1.0) {
         m_picture = logical;
     } else {
+        // The mines counter changes with every flag, so the enlarging is kept cheap: each
+        // device column's logical column is worked out once, and a device row that repeats
+        // the logical row above it is a copy of the row already made.
         QImage device(qCeil(width * dpr), qCeil(height * dpr), QImage::Format_RGB32);
+        std::vector<int> fromColumn(size_t(device.width()));
+        for (int dx = 0; dx < device.width(); ++dx)
+            fromColumn[size_t(dx)] = std::min(width - 1, int((dx + 0.5) / dpr));
+        int lastRow = -1;
         for (int dy = 0; dy < device.height(); ++dy) {
             const int sy = std::min(height - 1, int((dy + 0.5) / dpr));
-            const auto* from = reinterpret_cast<const QRgb*>(logical.constScanLine(sy));
             auto* to = reinterpret_cast<QRgb*>(device.scanLine(dy));
+            if (sy == lastRow) {
+                std::memcpy(to, device.constScanLine(dy - 1), size_t(device.width()) * sizeof(QRgb));
+                continue;
+            }
+            const auto* from = reinterpret_cast<const QRgb*>(logical.constScanLine(sy));
             for (int dx = 0; dx < device.width(); ++dx)
-                to[dx] = from[std::min(width - 1, int((dx + 0.5) / dpr))];
+                to[dx] = from[fromColumn[size_t(dx)]];
+            lastRow = sy;
         }
         m_picture = device;
     }

@@ -10,6 +10,7 @@
 #include "store/clsOpenSave.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+#include "ui/FaceButton.h"
 #include "ui/Number.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmHighscore.h"
@@ -171,7 +172,7 @@ void frmMain::buildControls()
     m_numMines->setAccessibleName(tr("Mines left"));
     m_numMines->move(4, 0);
 
-    m_cmdGame = new QPushButton(m_picMenu);
+    m_cmdGame = new FaceButton(m_picMenu);
     m_cmdGame->setObjectName(QStringLiteral("cmdGame"));
     m_cmdGame->resize(25, 25);
     m_cmdGame->setIconSize(QSize(17, 18));
