@@ -168,6 +168,7 @@ TEXTS = {
         "counters": "{} mines left, {} seconds",
         "open title": "Open game ...",
         "statistics title": "Statistics",
+        "board": "Board",
         "hint": r"column \d+, row \d+ is (safe|a mine): \S",
     },
     "de_DE.UTF-8": {
@@ -183,6 +184,7 @@ TEXTS = {
         "counters": "{} Minen übrig, {} Sekunden",
         "open title": "Spiel öffnen ...",
         "statistics title": "Statistik",
+        "board": "Spielfeld",
         "hint": r"Spalte \d+, Zeile \d+ ist (sicher|eine Mine): \S",
     },
 }
@@ -308,7 +310,10 @@ def play(s, lang):
         s.start_game()
         mark = orca.mark()
         s.xdo("windowactivate", "--sync", s.main)
-        orca.heard("Brackenholt", mark, timeout=30)
+        # Orca tells the window's title, or, when the window's activation and the board's focus
+        # arrive together under load, the board alone: either shows it has the game.
+        orca.wait(lambda u: "brackenholt" in u.lower() or u.strip().rstrip(".") == want["board"],
+                  "Orca on the game's window", mark, timeout=30)
 
         # The counters on C; a new game by F2 tells its size.
         player = Player(s, orca, want)
