@@ -554,9 +554,10 @@ def no_guessing(s):
     s.key("F2", window=s.main)
     board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game without guessing")
     s.click(1, at=board.centre(7, 2))
-    shot = s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty", "the first cell opened as an empty cell")
-    check(board.face(shot) == "smile", f"after the first uncover the face is {board.face(shot)}")
-    check(board.look(shot, 8, 3) != "covered", "the first uncover opened no region around it")
+    # The cell, its region and the face reach the screen in separate pieces: wait for all of them.
+    s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty" and board.look(sh, 8, 3) != "covered"
+                and board.face(sh) == "smile",
+                "the first cell opened as an empty cell with its region, and the smile")
     wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
     # The hint draws over the board only; the game goes on.
     s.key("h", window=s.main)

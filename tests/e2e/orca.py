@@ -98,7 +98,9 @@ class Listener:
         self.read_at = 0
         self.spoken = []
         # Orca is ready when it has greeted the desktop.
-        self.wait(lambda line: True, "Orca's first utterance", timeout=40)
+        # Orca is a Python program that loads much at its start: on a loaded machine that takes
+        # far longer than on an idle one.
+        self.wait(lambda line: True, "Orca's first utterance", timeout=120)
 
     def _start(self, argv, log_name):
         log = open(os.path.join(self.s.tmp, log_name), "ab")
