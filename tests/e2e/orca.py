@@ -13,12 +13,14 @@ for each expected utterance to appear there. Exit code 0 on success, 1 on failur
 77 when a tool is missing.
 """
 
+import fcntl
 import os
 import re
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -94,12 +96,16 @@ class Listener:
         self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log")
         self._start(["openbox", "--sm-disable"], "openbox.log")
         self.debug_file = os.path.join(s.tmp, "orca-debug.txt")
+        # Orca will not start while any other process of the user is named orca, on whatever
+        # desktop: journeys of two test runs on one machine take turns here. The lock goes with
+        # this process, however it ends.
+        self.lock = open(os.path.join(tempfile.gettempdir(), f"brackenholt-orca-{os.getuid()}.lock"), "w")
+        fcntl.flock(self.lock, fcntl.LOCK_EX)
         self._start([SYSTEM_PYTHON, "-c", ORCA_WRAPPER, self.debug_file, ORCA], "orca.log")
         self.read_at = 0
         self.spoken = []
-        # Orca is ready when it has greeted the desktop.
-        # Orca is a Python program that loads much at its start: on a loaded machine that takes
-        # far longer than on an idle one.
+        # Orca is ready when it has greeted the desktop. It is a Python program that loads much
+        # at its start: on a loaded machine that takes far longer than on an idle one.
         self.wait(lambda line: True, "Orca's first utterance", timeout=120)
 
     def _start(self, argv, log_name):
@@ -116,6 +122,7 @@ class Listener:
             os.kill(self.daemon_pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
+        self.lock.close()
 
     def _collect(self):
         try:
