@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FaceButton.h"
 
+#include <QFrame>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -10,16 +12,98 @@
 namespace {
 // Four faces in a few states each; more than this means something unforeseen keeps changing.
 constexpr size_t kMostLooks = 32;
+
+// The brush a window paints its background with.
+const QBrush& backgroundOf(const QWidget* window) { return window->palette().brush(window->backgroundRole()); }
 } // namespace
+
+FaceButton::FaceButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}
+
+void FaceButton::SetKeepsLooks(bool keeps)
+{
+    m_keepsLooks = keeps;
+    m_looks.clear();
+    CheckBeneath();
+    update();
+}
+
+void FaceButton::CheckBeneath()
+{
+    const bool opaque = onlyBackgroundBeneath();
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent)) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+bool FaceButton::onlyBackgroundBeneath() const
+{
+    const QWidget* top = window();
+    if (!m_keepsLooks || top == this || top->testAttribute(Qt::WA_TranslucentBackground)
+        || top->testAttribute(Qt::WA_NoSystemBackground))
+        return false;
+    const QBrush& background = backgroundOf(top);
+    if (background.style() != Qt::SolidPattern || !background.isOpaque()) return false;
+    // From the button up to the window: at each level, the button's rectangle in the parent's
+    // coordinates must meet no widget stacked beneath (children are listed bottom to top), and
+    // the parent itself must paint nothing there.
+    QRect area = rect();
+    const QWidget* child = this;
+    for (const QWidget* parent = parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        area.translate(child->pos());
+        for (const QObject* object : parent->children()) {
+            if (object == child) break;
+            const auto* sibling = qobject_cast<const QWidget*>(object);
+            if (sibling && !sibling->isWindow() && sibling->geometry().intersects(area)) return false;
+        }
+        if (parent == top) return true;
+        if (parent->autoFillBackground() || parent->testAttribute(Qt::WA_StyledBackground)) return false;
+        const QMetaObject* kind = parent->metaObject();
+        const bool paintsNothingThere = kind == &QWidget::staticMetaObject
+            || (kind == &QFrame::staticMetaObject && static_cast<const QFrame*>(parent)->contentsRect().contains(area));
+        if (!paintsNothingThere) return false;
+    }
+    return false;
+}
+
+void FaceButton::moveEvent(QMoveEvent* event)
+{
+    QPushButton::moveEvent(event);
+    CheckBeneath();
+}
+
+void FaceButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    CheckBeneath();
+}
+
+void FaceButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::StyleChange)
+        CheckBeneath();
+}
+
+void FaceButton::paintBeneath(QPainter& painter) const
+{
+    // What the window would have painted beneath the button: its background, over the same area.
+    if (PaintsBeneath()) painter.fillRect(rect(), backgroundOf(window()));
+}
 
 void FaceButton::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
     const qreal dpr = devicePixelRatioF();
-    const bool keepable = option.text.isEmpty() && dpr == std::floor(dpr)
+    const bool keepable = m_keepsLooks && option.text.isEmpty() && dpr == std::floor(dpr)
         && style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
     if (!keepable) {
+        {
+            QPainter painter(this);
+            paintBeneath(painter);
+        }
         QPushButton::paintEvent(event);
         return;
     }
@@ -44,5 +128,6 @@ void FaceButton::paintEvent(QPaintEvent* event)
         found = m_looks.end() - 1;
     }
     QPainter painter(this);
+    paintBeneath(painter);
     painter.drawPixmap(option.rect.topLeft(), found->picture);
 }

@@ -379,6 +379,8 @@ void frmMain::ArrangeWindow()
     const int counterWidth = m_world.Settings.FontType() == 0 ? 44 : 47;
     m_numMines->setGeometry(m_numMines->x(), counterTop, counterWidth, m_numMines->height());
     m_numTime->setGeometry(int(menuWidth) - counterWidth - 8, counterTop, counterWidth, m_numMines->height());
+    // A narrow board can bring a counter under the face button's corners.
+    m_cmdGame->CheckBeneath();
 }
 
 void frmMain::changeEvent(QEvent* event)

@@ -4,6 +4,7 @@
 #include "core/GameHost.h"
 #include "platform/PictureSurface.h"
 #include "store/clsSettings.h"
+#include "ui/FaceButton.h"
 
 #include <QIcon>
 #include <QImage>
@@ -19,7 +20,6 @@ class BoardWidget;
 class Number;
 class QAction;
 class QFrame;
-class QPushButton;
 class clsBoard;
 class clsGame;
 class clsHighscore;
@@ -51,7 +51,7 @@ public:
     BoardWidget* picBoard() const { return m_picBoard; }
     Number* numMines() const { return m_numMines; }
     Number* numTime() const { return m_numTime; }
-    QPushButton* cmdGame() const { return m_cmdGame; }
+    FaceButton* cmdGame() const { return m_cmdGame; }
     QFrame* picMenu() const { return m_picMenu; }
     QTimer& tmrCount() { return m_tmrCount; }
     frmHighscore* highscoreDialog() const { return m_highscore; }
@@ -142,7 +142,7 @@ private:
     QFrame* m_picMenu = nullptr;
     Number* m_numMines = nullptr;
     Number* m_numTime = nullptr;
-    QPushButton* m_cmdGame = nullptr;
+    FaceButton* m_cmdGame = nullptr;
     BoardWidget* m_picBoard = nullptr;
     std::unique_ptr<Announcer> m_announcer;
     frmHighscore* m_highscore = nullptr;

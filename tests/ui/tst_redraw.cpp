@@ -70,18 +70,33 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// What the window's backing store holds where the board is, in device pixels: what the window
+// What the window's backing store holds where a widget is, in device pixels: what the window
 // last sent to the screen there.
-QImage boardOnWindow(frmMain& form)
+QImage onWindow(frmMain& form, const QWidget* widget)
 {
     const auto* store = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
     if (!store) return {};
     const qreal dpr = store->devicePixelRatio();
-    const QRect board(form.picBoard()->mapTo(&form, QPoint(0, 0)), form.picBoard()->size());
+    const QRect area(widget->mapTo(&form, QPoint(0, 0)), widget->size());
     QImage image = store->copy(
-        qRound(board.x() * dpr), qRound(board.y() * dpr), qRound(board.width() * dpr), qRound(board.height() * dpr));
+        qRound(area.x() * dpr), qRound(area.y() * dpr), qRound(area.width() * dpr), qRound(area.height() * dpr));
     image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage boardOnWindow(frmMain& form) { return onWindow(form, form.picBoard()); }
+
+// The strip above the board (counters and face) as the plain way of painting leaves it: the
+// whole window repainted, the face button drawn through the style over what the window
+// painted beneath it.
+QImage stripPaintedThePlainWay(frmMain& form)
+{
+    FaceButton* face = form.cmdGame();
+    face->SetKeepsLooks(false);
+    form.repaint();
+    QImage image = onWindow(form, face->parentWidget());
+    face->SetKeepsLooks(true);
+    return image;
 }
 
 QImage boardRepaintedInFull(frmMain& form)
@@ -309,6 +324,13 @@ private slots:
                                          .arg(game)
                                          .arg(difference(shown, full))
                         + steps.join(QStringLiteral(", "))));
+                const QImage strip = onWindow(win.form, win.form.cmdGame()->parentWidget());
+                const QImage plain = stripPaintedThePlainWay(win.form);
+                if (strip != plain)
+                    QFAIL(qPrintable(QStringLiteral("game %1: the strip differs (%2) after: ")
+                                         .arg(game)
+                                         .arg(difference(strip, plain))
+                        + steps.join(QStringLiteral(", "))));
             }
         }
     }
@@ -346,6 +368,7 @@ private slots:
         settle();
         PaintSpy board(win.form.picBoard());
         PaintSpy face(win.form.cmdGame());
+        PaintSpy strip(win.form.cmdGame()->parentWidget());
         PaintSpy time(win.form.numTime());
         const int cell = win.w.board.CellWidth;
         const QPoint middle(3 * cell + cell / 2, 2 * cell + cell / 2);
@@ -357,6 +380,11 @@ private slots:
         QVERIFY(board.region.boundingRect().width() <= cell + 1);
         QVERIFY(board.region.boundingRect().contains(QRect(3 * cell, 2 * cell, cell + 1, cell + 1)));
         QCOMPARE(time.count, 0);
+        // Nothing but the window's background lies beneath the face, which paints it itself:
+        // its two new faces leave the strip behind it as it was.
+        QVERIFY(win.form.cmdGame()->PaintsBeneath());
+        QVERIFY(face.count > 0);
+        QCOMPARE(strip.count, 0);
 
         // The smile asked for again while it shows: nothing is repainted.
         face.count = 0;
@@ -366,6 +394,34 @@ private slots:
         win.form.ChangePicture(Face::Scared);
         settle();
         QCOMPARE(face.count, 1);
+    }
+
+    // On a board narrow enough to bring a counter under the face button's corners, the button
+    // leaves what lies beneath it to the window again, and a new face still shows the counter there.
+    void aCounterBeneathTheFaceShowsThroughItsCorners()
+    {
+        Window win([](TestWorld& w) {
+            w.settings.SetCustomWidth(5);
+            w.settings.SetCustomHeight(9);
+            w.settings.SetCustomMines(10);
+            w.settings.SetGameType(3);
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(&win.form));
+        FaceButton* face = win.form.cmdGame();
+        QVERIFY(face->geometry().intersects(win.form.numMines()->geometry()));
+        QVERIFY(!face->PaintsBeneath());
+        win.press(1, 3, 3);
+        settle();
+        QCOMPARE(onWindow(win.form, face->parentWidget()), stripPaintedThePlainWay(win.form));
+
+        // A wider board again: the counters move away, and the button paints beneath itself.
+        win.w.settings.SetGameType(1);
+        win.form.cmdGame()->click();
+        settle();
+        QVERIFY(face->PaintsBeneath());
+        win.press(1, 3, 3);
+        settle();
+        QCOMPARE(onWindow(win.form, face->parentWidget()), stripPaintedThePlainWay(win.form));
     }
 };
 
