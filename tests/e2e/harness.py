@@ -683,6 +683,46 @@ class Board:
         return n
 
 
+# ---------------------------------------------------------------- a private desktop
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # the python with Debian's pyatspi, whatever runs the journey
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class PrivateDesktop:
+    """A private session bus with the accessibility bus on it, and the processes a journey
+    starts on that desktop, each with its log; `close` ends them newest first, then the bus."""
+
+    def __init__(self, s, **env):
+        """Starts the bus and puts its address (and `env`) into the session's environment."""
+        self.s = s
+        self.procs = []
+        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                env=s.env, capture_output=True, timeout=10)
+        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
+        address, pid = daemon.stdout.decode().split("\n")[:2]
+        self.daemon_pid = int(pid)
+        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+        self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log")
+
+    def _start(self, argv, log_name, **streams):
+        """A process of this desktop; what it writes goes to `log_name`, unless `streams` say."""
+        log = open(os.path.join(self.s.tmp, log_name), "ab")
+        streams.setdefault("stdout", log)
+        proc = subprocess.Popen(argv, env=self.s.env, stderr=log, start_new_session=True, **streams)
+        log.close()
+        self.procs.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.procs):
+            Session._end(proc)
+        try:
+            os.kill(self.daemon_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+
 def preflight(binary):
     """None when the tools and the binary are there; else the exit code, after saying why."""
     missing = tools_missing()
