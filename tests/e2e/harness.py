@@ -34,6 +34,8 @@ NUMBER_COLOURS = {
     (0, 0, 255): 1, (0, 255, 0): 2, (255, 0, 0): 3, (0, 0, 127): 4,
     (127, 0, 0): 5, (0, 127, 0): 6, (0, 0, 0): 7, (127, 127, 127): 8,
 }
+# The hint's frames: the cell it proves safe or a mine, and the uncovered cells that prove it.
+HINT_MARKS = {(0, 160, 0): "safe", (220, 0, 0): "mine", (0, 64, 255): "reason"}
 # Qt on X11 ends every other window's title with the application's display name.
 DISPLAY_SUFFIX = " \u2014 Brackenholt"
 FACES = ("smile", "scared", "dead", "won")
@@ -634,6 +636,20 @@ class Board:
             if "grid" not in seen:
                 raise
             raise Fail(f"{what}: {grid_diff(seen['grid'], wanted)}")
+
+    def hint_marks(self, shot):
+        """The cells the hint marks: {(x, y): "safe", "mine" or "reason"}, for each cell whose
+        two pixels inside its outline are one of the hint's colours all round."""
+        c, marks = self.c, {}
+        for y in range(self.rows):
+            for x in range(self.cols):
+                l, t = self.ox + x * c + 1, self.oy + y * c + 1
+                ring = {}
+                for strip in ((l, t, c - 1, 2), (l, t + c - 3, c - 1, 2), (l, t, 2, c - 1), (l + c - 3, t, 2, c - 1)):
+                    ring.update(shot.colours(*strip))
+                if len(ring) == 1 and next(iter(ring)) in HINT_MARKS:
+                    marks[(x, y)] = HINT_MARKS[next(iter(ring))]
+        return marks
 
     def board_pixels(self, shot):
         return shot.crop(self.ox, self.oy, self.bw, self.bh)
