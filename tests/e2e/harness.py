@@ -34,6 +34,8 @@ NUMBER_COLOURS = {
     (0, 0, 255): 1, (0, 255, 0): 2, (255, 0, 0): 3, (0, 0, 127): 4,
     (127, 0, 0): 5, (0, 127, 0): 6, (0, 0, 0): 7, (127, 127, 127): 8,
 }
+# The hint's frames: the cell it proves safe or a mine, and the uncovered cells that prove it.
+HINT_MARKS = {(0, 160, 0): "safe", (220, 0, 0): "mine", (0, 64, 255): "reason"}
 # Qt on X11 ends every other window's title with the application's display name.
 DISPLAY_SUFFIX = " \u2014 Brackenholt"
 FACES = ("smile", "scared", "dead", "won")
@@ -635,6 +637,20 @@ class Board:
                 raise
             raise Fail(f"{what}: {grid_diff(seen['grid'], wanted)}")
 
+    def hint_marks(self, shot):
+        """The cells the hint marks: {(x, y): "safe", "mine" or "reason"}, for each cell whose
+        two pixels inside its outline are one of the hint's colours all round."""
+        c, marks = self.c, {}
+        for y in range(self.rows):
+            for x in range(self.cols):
+                l, t = self.ox + x * c + 1, self.oy + y * c + 1
+                ring = {}
+                for strip in ((l, t, c - 1, 2), (l, t + c - 3, c - 1, 2), (l, t, 2, c - 1), (l + c - 3, t, 2, c - 1)):
+                    ring.update(shot.colours(*strip))
+                if len(ring) == 1 and next(iter(ring)) in HINT_MARKS:
+                    marks[(x, y)] = HINT_MARKS[next(iter(ring))]
+        return marks
+
     def board_pixels(self, shot):
         return shot.crop(self.ox, self.oy, self.bw, self.bh)
 
@@ -681,6 +697,46 @@ class Board:
         while shot.px(x + n * step, y) == BLACK and n < 200:
             n += 1
         return n
+
+
+# ---------------------------------------------------------------- a private desktop
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # the python with Debian's pyatspi, whatever runs the journey
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class PrivateDesktop:
+    """A private session bus with the accessibility bus on it, and the processes a journey
+    starts on that desktop, each with its log; `close` ends them newest first, then the bus."""
+
+    def __init__(self, s, **env):
+        """Starts the bus and puts its address (and `env`) into the session's environment."""
+        self.s = s
+        self.procs = []
+        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                env=s.env, capture_output=True, timeout=10)
+        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
+        address, pid = daemon.stdout.decode().split("\n")[:2]
+        self.daemon_pid = int(pid)
+        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+        self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log")
+
+    def _start(self, argv, log_name, **streams):
+        """A process of this desktop; what it writes goes to `log_name`, unless `streams` say."""
+        log = open(os.path.join(self.s.tmp, log_name), "ab")
+        streams.setdefault("stdout", log)
+        proc = subprocess.Popen(argv, env=self.s.env, stderr=log, start_new_session=True, **streams)
+        log.close()
+        self.procs.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.procs):
+            Session._end(proc)
+        try:
+            os.kill(self.daemon_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
 
 
 def preflight(binary):

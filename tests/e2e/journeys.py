@@ -559,9 +559,26 @@ def no_guessing(s):
                 and board.face(sh) == "smile",
                 "the first cell opened as an empty cell with its region, and the smile")
     wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
-    # The hint draws over the board only; the game goes on.
+    before = s.screenshot()
+    check(not board.hint_marks(before), f"hint marks before the hint: {board.hint_marks(before)}")
+    looks = board.looks(before)
+    # H frames one covered cell, safe or a mine, and the uncovered cells that prove it; the
+    # marks draw over the board only, and the game goes on.
     s.key("h", window=s.main)
-    check(board.face(s.screenshot()) == "smile", "the hint changed the face")
+    seen = {}
+
+    def marked(shot):
+        seen["marks"] = board.hint_marks(shot)
+        kinds = list(seen["marks"].values())
+        return kinds.count("safe") + kinds.count("mine") == 1 and "reason" in kinds
+
+    try:
+        shot = s.wait_shot(marked, "the hint's cell and its reasons framed on the board")
+    except Fail as e:
+        raise Fail(f"{e}; marks seen: {seen.get('marks')}") from None
+    for (x, y), kind in seen["marks"].items():
+        check((looks[y][x] == "covered") == (kind != "reason"), f"the hint marks ({x}, {y}), {looks[y][x]}, as {kind}")
+    check(board.face(shot) == "smile", "the hint changed the face")
 
     s.exit_game()
     settings = read_settings(s.config)

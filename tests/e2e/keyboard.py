@@ -13,7 +13,6 @@ Exit code 0 on success, 1 on failure, 77 when a tool is missing.
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 
@@ -21,12 +20,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness
-from harness import Fail, check, expected_looks, main, read_best_times, read_settings
+from harness import BUS_LAUNCHER, SYSTEM_PYTHON, Fail, check, expected_looks, main, read_best_times, read_settings
 from journeys import LOSS_BOARD, WIN_BOARD, stat, wait_face
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SYSTEM_PYTHON = "/usr/bin/python3"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
 def reader_missing():
@@ -40,42 +37,18 @@ def reader_missing():
     return missing
 
 
-class Reader:
+class Reader(harness.PrivateDesktop):
     """A private session bus with the accessibility bus on it, and one reader process."""
 
     def __init__(self, s):
-        self.s = s
-        self.procs = []
-        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                                env=s.env, capture_output=True, timeout=10)
-        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
-        address, pid = daemon.stdout.decode().split("\n")[:2]
-        self.daemon_pid = int(pid)
-        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.procs.append(self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log"))
+        super().__init__(s)
         self.reader = self._start([SYSTEM_PYTHON, os.path.join(HERE, "atspi_reader.py")], "reader.log",
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.procs.append(self.reader)
         # The game reads which events a reader listens to as it joins the bus; one that starts
         # before the reader has registered may never send the name changes (the reader is a
         # python process, slower to start than the game on a busy machine).
         line = self.reader.stdout.readline()
         check(line and json.loads(line).get("ready"), f"the AT-SPI reader did not start: {line!r}")
-
-    def _start(self, argv, log_name, **streams):
-        log = open(os.path.join(self.s.tmp, log_name), "ab")
-        streams.setdefault("stdout", log)
-        proc = subprocess.Popen(argv, env=self.s.env, stderr=log, start_new_session=True, **streams)
-        log.close()
-        return proc
-
-    def close(self):
-        for proc in reversed(self.procs):
-            harness.Session._end(proc)
-        try:
-            os.kill(self.daemon_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
 
     def read(self, tolerate=False):
         self.reader.stdin.write(b"read\n")

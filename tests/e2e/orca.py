@@ -17,7 +17,6 @@ import fcntl
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -26,11 +25,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness
-from harness import Fail, check
+from harness import BUS_LAUNCHER, SYSTEM_PYTHON, Fail, check
 from journeys import LOSS_BOARD, WIN_BOARD
 
-SYSTEM_PYTHON = "/usr/bin/python3"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ORCA = "/usr/bin/orca"
 
 # Orca opens its debug file block-buffered; this starts it with that file line-buffered,
@@ -69,12 +66,10 @@ def locale_missing(lang):
     return lang.lower().replace("utf-8", "utf8") not in out
 
 
-class Listener:
+class Listener(harness.PrivateDesktop):
     """A private desktop with Orca listening: bus, accessibility bus, window manager, speech."""
 
     def __init__(self, s, lang):
-        self.s = s
-        self.procs = []
         for name in [k for k in s.env if k.startswith("LC_") or k == "LANGUAGE"]:
             del s.env[name]
         s.env["LANG"] = lang
@@ -86,14 +81,7 @@ class Listener:
                     'DefaultModule espeak-ng\nAudioOutputMethod "libao"\n')
         with open(os.path.join(home, ".libao"), "w") as f:
             f.write("default_driver=null\n")
-        daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                                env=s.env, capture_output=True, timeout=10)
-        check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
-        address, pid = daemon.stdout.decode().split("\n")[:2]
-        self.daemon_pid = int(pid)
-        s.env.update(DBUS_SESSION_BUS_ADDRESS=address.strip(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                     GTK_MODULES="", NO_AT_BRIDGE="0")
-        self._start([BUS_LAUNCHER, "--launch-immediately"], "bus-launcher.log")
+        super().__init__(s, GTK_MODULES="", NO_AT_BRIDGE="0")
         self._start(["openbox", "--sm-disable"], "openbox.log")
         self.debug_file = os.path.join(s.tmp, "orca-debug.txt")
         # Orca will not start while any other process of the user is named orca, on whatever
@@ -108,20 +96,8 @@ class Listener:
         # at its start: on a loaded machine that takes far longer than on an idle one.
         self.wait(lambda line: True, "Orca's first utterance", timeout=120)
 
-    def _start(self, argv, log_name):
-        log = open(os.path.join(self.s.tmp, log_name), "ab")
-        proc = subprocess.Popen(argv, env=self.s.env, stdout=log, stderr=log, start_new_session=True)
-        log.close()
-        self.procs.append(proc)
-        return proc
-
     def close(self):
-        for proc in reversed(self.procs):
-            harness.Session._end(proc)
-        try:
-            os.kill(self.daemon_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
+        super().close()
         self.lock.close()
 
     def _collect(self):

@@ -89,6 +89,9 @@ __attribute__((constructor)) void fromEnvironment()
 
 bool wantsMode(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
 
+// The mode that follows the flags, which the caller passes only when the open may create a file.
+mode_t modeOf(int flags, va_list args) { return wantsMode(flags) ? va_arg(args, mode_t) : 0; }
+
 int openCounted(int opened)
 {
     if (opened >= 0) track(opened, true);
@@ -142,13 +145,10 @@ int bh_fault_fired(void) { return fired.load() ? 1 : 0; }
 #define BH_OPEN_LIKE(name)                                                                                             \
     int name(const char* path, int flags, ...)                                                                         \
     {                                                                                                                  \
-        mode_t mode = 0;                                                                                               \
-        if (wantsMode(flags)) {                                                                                        \
-            va_list args;                                                                                              \
-            va_start(args, flags);                                                                                     \
-            mode = va_arg(args, mode_t);                                                                               \
-            va_end(args);                                                                                              \
-        }                                                                                                              \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const mode_t mode = modeOf(flags, args);                                                                       \
+        va_end(args);                                                                                                  \
         static const auto next = real<int (*)(const char*, int, ...)>(#name);                                          \
         return openThrough(path, flags, [&] { return next(path, flags, mode); });                                      \
     }
@@ -156,13 +156,10 @@ int bh_fault_fired(void) { return fired.load() ? 1 : 0; }
 #define BH_OPENAT_LIKE(name)                                                                                           \
     int name(int dirfd, const char* path, int flags, ...)                                                              \
     {                                                                                                                  \
-        mode_t mode = 0;                                                                                               \
-        if (wantsMode(flags)) {                                                                                        \
-            va_list args;                                                                                              \
-            va_start(args, flags);                                                                                     \
-            mode = va_arg(args, mode_t);                                                                               \
-            va_end(args);                                                                                              \
-        }                                                                                                              \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const mode_t mode = modeOf(flags, args);                                                                       \
+        va_end(args);                                                                                                  \
         static const auto next = real<int (*)(int, const char*, int, ...)>(#name);                                     \
         if (dirfd != AT_FDCWD && path && path[0] != '/') return next(dirfd, path, flags, mode);                        \
         return openThrough(path, flags, [&] { return next(dirfd, path, flags, mode); });                               \
