@@ -108,24 +108,30 @@ void BoardDrawing::drawChanges(PictureSurface& picDest, int32_t lightCell, int32
         CellLook look;
     };
     // Every click comes here, so the walk over the cells is kept lean: in the order they are
-    // stored, and the pressed cell found once rather than asked of every cell.
+    // stored, past the cells that are covered, unmarked and drawn so in a loop of their own
+    // (most cells of a board in play; a raised look is always the plain one: CellLook::Of gives
+    // it no fill and no count); the pressed cell, if that loop passed over it, looked at on its own.
     std::vector<Change> changes;
     const auto columns = size_t(b.Width) + 1;
     const std::vector<Cell>& all = b.Cells();
-    const size_t pressed = b.IsCell(b.SelectedCellX, b.SelectedCellY) != 0
-        ? size_t(b.SelectedCellY) * columns + size_t(b.SelectedCellX)
-        : all.size();
     const Cell* const cells = all.data();
     const CellLook* const drawn = m_drawn.looks.data();
     const size_t count = std::min(all.size(), columns * (size_t(b.Height) + 1));
-    for (size_t i = 0; i < count; ++i) {
-        // Most cells of a board in play are covered and unmarked, and were drawn so: nothing
-        // to work out for them. (A raised look is always the plain one: CellLook::Of gives it
-        // no fill and no count.)
-        const Cell& cell = cells[i];
-        if ((cell.Flag | cell.Selected) == 0 && drawn[i].kind == CellLook::Kind::Raised && i != pressed) continue;
-        const CellLook look = CellLook::Of(cell, i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
+    const size_t pressed = b.IsCell(b.SelectedCellX, b.SelectedCellY) != 0
+        ? size_t(b.SelectedCellY) * columns + size_t(b.SelectedCellX)
+        : count;
+    const auto plainAndDrawnSo
+        = [&](size_t i) { return (cells[i].Flag | cells[i].Selected) == 0 && drawn[i].kind == CellLook::Kind::Raised; };
+    const auto compare = [&](size_t i) {
+        const CellLook look = CellLook::Of(cells[i], i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
         if (!(look == drawn[i])) changes.push_back({ int32_t(i % columns), int32_t(i / columns), look });
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const size_t from = i;
+        while (i < count && plainAndDrawnSo(i))
+            ++i;
+        if (from <= pressed && pressed < i) compare(pressed);
+        if (i < count) compare(i);
     }
     if (changes.empty()) return;
     // Past a quarter of the board, clearing and drawing everything once is the cheaper way.

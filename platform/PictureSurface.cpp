@@ -283,6 +283,7 @@ void PictureSurface::ResetClip()
 void PictureSurface::FillBox(int x1, int y1, int x2, int y2, int32_t color)
 {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+    if (outsideClip(box)) return;
     const auto pixel = direct() ? solidPixel(color) : std::nullopt;
     if (pixel && box.width() > 0 && box.height() > 0)
         fillPixels(box, *pixel);
@@ -297,6 +298,7 @@ void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
     const QRect sides[]
         = { QRect(box.left(), box.top(), box.width(), 1), QRect(box.left(), box.bottom(), box.width(), 1),
               QRect(box.left(), box.top(), 1, box.height()), QRect(box.right(), box.top(), 1, box.height()) };
+    if (outsideClip(box)) return;
     const auto pixel = direct() ? solidPixel(color) : std::nullopt;
     if (pixel && box.width() > 0 && box.height() > 0) {
         for (const QRect& side : sides)
@@ -312,6 +314,7 @@ void PictureSurface::OutlineBox(int x1, int y1, int x2, int y2, int32_t color)
 
 void PictureSurface::Point(int x, int y, int32_t color)
 {
+    if (outsideClip(QRect(x, y, 1, 1))) return;
     const auto pixel = direct() ? solidPixel(color) : std::nullopt;
     if (pixel)
         fillPixels(QRect(x, y, 1, 1), *pixel);

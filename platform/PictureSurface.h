@@ -105,6 +105,14 @@ private:
 
     // The pixels, written straight when the picture is at one device pixel per pixel.
     bool direct() const { return m_dpr == 1.0; }
+    // Whether a box lies wholly outside the clip, so that drawing it changes nothing. Most of
+    // what a clipped redraw of a changed cell's neighbours draws does, and is passed over at once.
+    bool outsideClip(const QRect& box) const
+    {
+        return m_clip
+            && (box.right() < m_clip->left() || box.left() > m_clip->right() || box.bottom() < m_clip->top()
+                || box.top() > m_clip->bottom());
+    }
     QRgb* scanLine(int y);
     static std::optional<QRgb> solidPixel(int32_t color);
     void fillPixels(const QRect& box, QRgb pixel);
