@@ -9,6 +9,8 @@
 #include "store/clsSettings.h"
 
 #include <QRegion>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 constexpr int32_t kGrey = 0x7F7F7F;
@@ -120,14 +122,29 @@ void BoardDrawing::drawChanges(PictureSurface& picDest, int32_t lightCell, int32
     const size_t pressed = b.IsCell(b.SelectedCellX, b.SelectedCellY) != 0
         ? size_t(b.SelectedCellY) * columns + size_t(b.SelectedCellX)
         : count;
-    const auto plainAndDrawnSo
-        = [&](size_t i) { return (cells[i].Flag | cells[i].Selected) == 0 && drawn[i].kind == CellLook::Kind::Raised; };
+    // A cell's Selected and Flag lie side by side and are read as one word, which is zero for a
+    // covered, unmarked cell; and a raised look's kind is zero. So four cells that were drawn
+    // raised and still are plain are passed over together.
+    static_assert(offsetof(Cell, Flag) == offsetof(Cell, Selected) + sizeof(Cell::Selected));
+    static_assert(CellLook::Kind::Raised == CellLook::Kind {});
+    const auto marks = [cells](size_t i) {
+        uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const char*>(cells + i) + offsetof(Cell, Selected), sizeof word);
+        return word;
+    };
+    const auto kind = [drawn](size_t i) { return unsigned(drawn[i].kind); };
+    const auto plainAndDrawnSo = [&](size_t i) { return (marks(i) | kind(i)) == 0; };
     const auto compare = [&](size_t i) {
         const CellLook look = CellLook::Of(cells[i], i == pressed ? OverrideDraw::Pressed : OverrideDraw::Normal);
         if (!(look == drawn[i])) changes.push_back({ int32_t(i % columns), int32_t(i / columns), look });
     };
     for (size_t i = 0; i < count; ++i) {
         const size_t from = i;
+        while (i + 4 <= count
+            && (marks(i) | marks(i + 1) | marks(i + 2) | marks(i + 3) | kind(i) | kind(i + 1) | kind(i + 2)
+                   | kind(i + 3))
+                == 0)
+            i += 4;
         while (i < count && plainAndDrawnSo(i))
             ++i;
         if (from <= pressed && pressed < i) compare(pressed);
