@@ -7,13 +7,17 @@ The largest board (51 x 43 cells at 32 pixels, a 1633 x 1377 surface) is opened 
 the game's Open command. Then, in each round, xdotool sends 120 right-clicks on covered cells
 (each puts a flag on or takes it off) and a left drag across 40 covered cells; the CPU time
 (from /proc) of the game process and of the X server is read before and after,
-once both have gone quiet. Each figure is the median over the rounds, per click or per cell
-entered.
+once both have gone quiet.
 
 The baseline is BARE_BOARD, a bare Qt window holding a surface of the same size that repaints
 only the cell clicked (or the two cells a drag leaves and enters), in an X server of its own
-beside the game's, driven by the same clicks and moves and measured the same way, its rounds
-taking turns with the game's: so a machine busy with other work weighs on both alike.
+beside the game's, driven by the same clicks and moves and measured the same way. The two take
+turns: each round's clicks go in four batches of 30, each batch to the game and then to the bare
+board, and then the drag to each. A shared machine's bursts of other work last seconds and can
+double the CPU a batch takes, of either program; a batch of the game and the bare board's batch
+right after it mostly meet the same machine. So the ratio that counts is the median, over the
+batches, of the game's CPU over the bare board's in the same pair; the times shown are medians
+over the batches (per click) or the rounds (per cell entered).
 """
 
 import argparse
@@ -44,6 +48,7 @@ BOARD = ["*" * COLS] + ["." * COLS] * (ROWS - 1)
 FLAG_CELLS = [(x, y) for y in range(3, 42, 4) for x in range(1, 51, 4)][:CLICKS]
 
 GOALS = {"flag 1": 1.3, "flag 2": 1.3}
+BATCHES = 4  # each round's clicks, in batches that take turns with the bare board's
 
 
 def cpu_ticks(pid):
@@ -91,10 +96,16 @@ class Measured:
         self.program.append((after[0] - before[0]) / count * 1e3)
         self.server.append((after[1] - before[1]) / count * 1e3)
 
+    def together(self):
+        return [p + s for p, s in zip(self.program, self.server)]
+
     def medians(self):
         program, server = statistics.median(self.program), statistics.median(self.server)
-        together = statistics.median(p + s for p, s in zip(self.program, self.server))
-        return program, server, together
+        return program, server, statistics.median(self.together())
+
+    def over(self, baseline):
+        """The median of the ratios of measurements taken in turn with the baseline's."""
+        return statistics.median(g / b for g, b in zip(self.together(), baseline.together()))
 
 
 class Target:
@@ -128,9 +139,10 @@ class Target:
 
         self.centre = centre
         self.pids = (s.game.pid, s.xvfb.pid)
-        self.clicks = []
-        for x, y in FLAG_CELLS:
-            self.clicks += ["mousemove", *centre(x, y), "click", "3"]
+        per_batch = CLICKS // BATCHES
+        self.batches = [[] for _ in range(BATCHES)]
+        for n, (x, y) in enumerate(FLAG_CELLS):
+            self.batches[n // per_batch] += ["mousemove", *centre(x, y), "click", "3"]
         # Forth over the cells 6 to 45 of row 1, back over 44 to 5, and so on: 40 cells entered each way.
         self.drag = []
         for sweep in range(SWEEPS):
@@ -140,12 +152,13 @@ class Target:
         self.flag, self.moved = Measured(), Measured()
         s.xdo("mousemove", *centre(5, 1))
 
-    def round(self):
-        s = self.s
+    def click_batch(self, k):
         before = quiet(self.pids)
-        s.xdo(*self.clicks, timeout=60)
-        self.flag.add(before, quiet(self.pids), CLICKS)
+        self.s.xdo(*self.batches[k], timeout=60)
+        self.flag.add(before, quiet(self.pids), CLICKS // BATCHES)
 
+    def drag_round(self):
+        s = self.s
         s.xdo("mousemove", *self.centre(5, 1), "mousedown", "1")
         before = quiet(self.pids)
         s.xdo(*self.drag, timeout=60)
@@ -169,8 +182,11 @@ def measure(game_binary, bare_binary, scale, rounds):
         game = Target(stack, game_binary, scale, rounds, "Brackenholt", game_settings)
         bare = Target(stack, bare_binary, scale, rounds, "Bare board", lambda s: None)
         for _ in range(rounds):
-            game.round()
-            bare.round()
+            for k in range(BATCHES):
+                game.click_batch(k)
+                bare.click_batch(k)
+            game.drag_round()
+            bare.drag_round()
         return game, bare
 
 
@@ -189,9 +205,10 @@ def main():
     results = {scale: measure(args.game, args.bare, scale, args.rounds)
                for scale in (int(v) for v in args.scales.split(","))}
 
-    print(f"\nWhole program under Xvfb: CPU of the program and of its X server from /proc, medians of "
-          f"{args.rounds} rounds;\nthe bare board (a window with the same surface, repainting only the cell "
-          f"clicked) measured the same way, in turns")
+    print(f"\nWhole program under Xvfb: CPU of the program and of its X server from /proc, {args.rounds} rounds;\n"
+          f"the bare board (a window with the same surface, repainting only the cell clicked) measured the same "
+          f"way, in turns.\nTimes: medians over {BATCHES * args.rounds} batches of clicks or {args.rounds} drags; "
+          f"/ bare: the median of the ratios of the pairs taken in turn")
     print(f"  {'':34} {'game ms':>8} {'X ms':>8} {'both ms':>8} {'bare ms':>8} {'its X ms':>8} {'both ms':>8} "
           f"{'/ bare':>8}")
     lines = []
@@ -200,7 +217,7 @@ def main():
                                  ("drag", f"left drag, per cell, scale {scale}", game.moved, bare.moved)):
             program, server, together = g.medians()
             bare_program, bare_server, baseline = b.medians()
-            ratio = together / baseline
+            ratio = g.over(b)
             print(f"  {what:34} {program:8.3f} {server:8.3f} {together:8.3f} {bare_program:8.3f} {bare_server:8.3f} "
                   f"{baseline:8.3f} {ratio:8.2f}")
             goal = GOALS.get(f"{kind} {scale}")
