@@ -555,8 +555,10 @@ def no_guessing(s):
     board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game without guessing")
     s.click(1, at=board.centre(7, 2))
     # The cell, its region and the face reach the screen in separate pieces: wait for all of them.
-    s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty" and board.look(sh, 8, 3) != "covered"
-                and board.face(sh) == "smile",
+    # The first cell is always empty, and the uncover opens every cell beside it in its row and
+    # column (a diagonal one only when it has a count, so which of those open depends on the board).
+    s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty" and board.face(sh) == "smile"
+                and all(board.look(sh, x, y) != "covered" for x, y in ((6, 2), (8, 2), (7, 1), (7, 3))),
                 "the first cell opened as an empty cell with its region, and the smile")
     wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
     before = s.screenshot()
