@@ -17,11 +17,6 @@ constexpr size_t kMostLooks = 32;
 const QBrush& backgroundOf(const QWidget* window) { return window->palette().brush(window->backgroundRole()); }
 } // namespace
 
-FaceButton::FaceButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}
-
 void FaceButton::SetKeepsLooks(bool keeps)
 {
     m_keepsLooks = keeps;

@@ -21,7 +21,7 @@ class FaceButton : public QPushButton {
     Q_OBJECT
 
 public:
-    explicit FaceButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 
     // Works out again whether only the window's background lies beneath; the window calls it
     // once it has placed the button and everything around it.

@@ -311,26 +311,23 @@ private slots:
                 // cell, so the board is drawn once more: as any DrawAll, it must come out whole.
                 win.w.board.DrawAll(surface);
                 const QImage expected = drawnFromScratch(win.w.board, surface);
-                if (surface.Image() != expected)
-                    QFAIL(qPrintable(QStringLiteral("game %1: the surface differs (%2) after: ")
-                                         .arg(game)
-                                         .arg(difference(surface.Image(), expected))
-                        + steps.join(QStringLiteral(", "))));
+                // Names the game and every step so far when two pictures differ.
+                const auto sameOrFail = [&](const char* what, const QImage& shown, const QImage& wanted) {
+                    if (shown == wanted) return true;
+                    QTest::qFail(qPrintable(QStringLiteral("game %1: the %2 differs (%3) after: ")
+                                                .arg(game)
+                                                .arg(QLatin1String(what))
+                                                .arg(difference(shown, wanted))
+                                     + steps.join(QStringLiteral(", "))),
+                        __FILE__, __LINE__);
+                    return false;
+                };
+                if (!sameOrFail("surface", surface.Image(), expected)) return;
                 settle();
                 const QImage shown = boardOnWindow(win.form);
-                const QImage full = boardRepaintedInFull(win.form);
-                if (shown != full)
-                    QFAIL(qPrintable(QStringLiteral("game %1: the window differs (%2) after: ")
-                                         .arg(game)
-                                         .arg(difference(shown, full))
-                        + steps.join(QStringLiteral(", "))));
+                if (!sameOrFail("window", shown, boardRepaintedInFull(win.form))) return;
                 const QImage strip = onWindow(win.form, win.form.cmdGame()->parentWidget());
-                const QImage plain = stripPaintedThePlainWay(win.form);
-                if (strip != plain)
-                    QFAIL(qPrintable(QStringLiteral("game %1: the strip differs (%2) after: ")
-                                         .arg(game)
-                                         .arg(difference(strip, plain))
-                        + steps.join(QStringLiteral(", "))));
+                if (!sameOrFail("strip", strip, stripPaintedThePlainWay(win.form))) return;
             }
         }
     }
