@@ -190,6 +190,7 @@ def digit_cells(font):
 
 HEADER = struct.Struct("<iiiiih")
 CELL = struct.Struct("<hhhii")
+TRAILER_TAG = b"BHng"
 
 
 def parse_picture(rows):
@@ -257,14 +258,18 @@ def decode_game(data):
     check(len(data) >= HEADER.size, f"saved game too short: {len(data)} bytes")
     w, h, mines, game_type, seconds, started = HEADER.unpack_from(data)
     n = (w + 1) * (h + 1)
-    check(len(data) == HEADER.size + n * CELL.size,
-          f"saved game has {len(data)} bytes, a {w + 1}x{h + 1} board needs {HEADER.size + n * CELL.size}")
+    size = HEADER.size + n * CELL.size
+    # A game begun without guessing (or helped by a hint) ends with a trailer: a tag and one byte of flags.
+    trailer = data[size:]
+    check(len(data) >= size and (trailer == b"" or (len(trailer) == 5 and trailer[:4] == TRAILER_TAG)),
+          f"saved game has {len(data)} bytes, a {w + 1}x{h + 1} board needs {size} (and maybe a trailer)")
+    flags = trailer[4] if trailer else 0
     cells = {}
     for i in range(n):
         mine, sel, flag, value, fill = CELL.unpack_from(data, HEADER.size + i * CELL.size)
         cells[(i % (w + 1), i // (w + 1))] = {"mine": mine, "open": sel, "flag": flag, "value": value, "fill": fill}
     return {"width": w, "height": h, "mines": mines, "type": game_type, "seconds": seconds,
-            "started": started, "cells": cells}
+            "started": started, "cells": cells, "no_guess": bool(flags & 1), "hint_used": bool(flags & 2)}
 
 
 # ---------------------------------------------------------------- stored data
@@ -295,6 +300,76 @@ def read_best_times(config_home, level):
     return count, data, items
 
 
+# ---------------------------------------------------------------- processes
+
+RUN_MARK = "BH_E2E_RUN"
+
+
+def marked(mark):
+    """{pid: name} of the processes whose environment carries `mark`."""
+    needle = f"\0{RUN_MARK}={mark}\0".encode()
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if needle not in b"\0" + f.read():
+                    continue
+            with open(f"/proc/{entry}/comm", encoding="utf-8", errors="replace") as f:
+                found[int(entry)] = f.read().strip()
+        except OSError:  # gone meanwhile, or another user's
+            pass
+    return found
+
+
+def wait_gone(pids, timeout):
+    """Waits until none of `pids` runs (a zombie has ended); returns those still running."""
+    end = time.monotonic() + timeout
+    while True:
+        alive = [pid for pid in pids if running(pid)]
+        if not alive or time.monotonic() >= end:
+            return alive
+        time.sleep(0.05)
+
+
+def running(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def end_pid(pid, timeout=5):
+    """SIGTERM to a process that is not our child, SIGKILL if it is still there after `timeout`."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        if not wait_gone([pid], timeout):
+            return
+
+
+def end_marked(mark, grace=5):
+    """Ends every process still carrying the journey's mark; returns {pid: name} of those that
+    were there once a process ending by itself (a bus client whose bus is gone) had `grace` s."""
+    left = marked(mark)
+    if left:
+        wait_gone(list(left), grace)
+        left = {pid: name for pid, name in marked(mark).items() if pid in left}
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in left:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        if not wait_gone(list(left), 5):
+            break
+    return left
+
+
 # ---------------------------------------------------------------- the X session
 
 class Session:
@@ -317,8 +392,13 @@ class Session:
             f.write("pcm.!default { type null }\nctl.!default { type null }\n")
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("QT_", "XDG_", "DESKTOP_", "GNOME_", "KDE_", "WAYLAND"))}
+        # Every process the journey starts, and every one those start, carries this mark in its
+        # environment: at the end none may be left, wherever it went (a daemon's own session, say).
+        self.mark = os.path.basename(self.tmp)
         self.env.update(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
                         ALSA_CONFIG_PATH=asound, HOME=self.tmp)
+        self.env[RUN_MARK] = self.mark
+        self.desktops = []
         self.xvfb = None
         self.game = None
         self.main = None
@@ -330,11 +410,17 @@ class Session:
         # The last resort against a hang: a hard alarm a little past the journey's budget.
         signal.signal(signal.SIGALRM, self._alarm)
         signal.alarm(int(self.limit) + 5)
+        # A journey told to stop (ctest's timeout, Ctrl+C) still ends what it started.
+        signal.signal(signal.SIGTERM, self._stopped)
         self.start_x()
         return self
 
     def _alarm(self, *_):
         raise Fail(f"journey exceeded its {self.limit:.0f} s budget")
+
+    @staticmethod
+    def _stopped(*_):
+        raise Fail("journey stopped by SIGTERM")
 
     def __exit__(self, kind, value, tb):
         signal.alarm(0)
@@ -345,16 +431,25 @@ class Session:
             except Exception:  # the server may be the thing that broke
                 pass
         self.kill_game()
+        for desktop in reversed(self.desktops):
+            desktop.close()
         if self.xvfb is not None:
             self._end(self.xvfb)
-        if failed or os.environ.get("BH_E2E_KEEP"):
+        left = end_marked(self.mark)
+        if left and failed:
+            print(f"also left running, now ended: {left}", file=sys.stderr)
+        if failed or left or os.environ.get("BH_E2E_KEEP"):
             print(f"kept {self.tmp} (game log, screenshot)", file=sys.stderr)
         else:
             shutil.rmtree(self.tmp, ignore_errors=True)
+        if left and not failed:
+            raise Fail(f"processes the journey started were left running (now ended): {left}")
         return False
 
     @staticmethod
     def _end(proc):
+        """Ends a process started in a session of its own, with its group: SIGTERM, and
+        SIGKILL for one still there after a few seconds (a program hung in a driver, say)."""
         if proc.poll() is None:
             try:
                 os.killpg(proc.pid, signal.SIGTERM)
@@ -363,7 +458,10 @@ class Session:
             try:
                 proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
                 proc.wait(timeout=5)
 
     def remaining(self, step):
@@ -464,6 +562,22 @@ class Session:
             if time.monotonic() >= end:
                 raise Fail(f"timed out after {timeout} s waiting for {what} (last seen: {last!r})")
             time.sleep(interval)
+
+    def wait_none(self, probe, what, within):
+        """A check that something does not happen: watches for `within` seconds (longer than it
+        would take to show) for the event `probe` sees, and fails naming `what` if it comes."""
+        end = time.monotonic() + self.remaining(within)
+        while True:
+            seen = probe()
+            if seen:
+                raise Fail(f"{what} (seen: {seen!r})")
+            if time.monotonic() >= end:
+                return
+            time.sleep(0.05)
+
+    def wait_no_shot(self, predicate, what, within):
+        """`wait_none` on screenshots: `predicate(shot)` is the change that must not show."""
+        self.wait_none(lambda: predicate(self.screenshot()), what, within)
 
     def wait_window(self, title, timeout=20):
         found = self.wait_until(lambda: self.windows(title), f"a window titled {title!r}", timeout)
@@ -713,6 +827,8 @@ class PrivateDesktop:
         """Starts the bus and puts its address (and `env`) into the session's environment."""
         self.s = s
         self.procs = []
+        self.daemon_pid = None
+        s.desktops.append(self)
         daemon = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                                 env=s.env, capture_output=True, timeout=10)
         check(daemon.returncode == 0, f"dbus-daemon failed: {daemon.stderr.decode()}")
@@ -731,12 +847,12 @@ class PrivateDesktop:
         return proc
 
     def close(self):
-        for proc in reversed(self.procs):
-            Session._end(proc)
-        try:
-            os.kill(self.daemon_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
+        """Ends the desktop's processes newest first, then the bus; again, it does nothing."""
+        while self.procs:
+            Session._end(self.procs.pop())
+        if self.daemon_pid is not None:
+            end_pid(self.daemon_pid)
+            self.daemon_pid = None
 
 
 def preflight(binary):

@@ -66,6 +66,34 @@ def locale_missing(lang):
     return lang.lower().replace("utf-8", "utf8") not in out
 
 
+def start_speech(desktop):
+    """Starts speech-dispatcher as a desktop has it, speaking through espeak-ng where its module is
+    installed (else through the dummy module), into a null audio device; returns its log folder.
+
+    It runs in the foreground as a process of the desktop, so it ends with the journey however
+    that ends (an autospawned one would leave the journey's session); Orca finds it at the
+    socket it would start one at. The settings go where speech-dispatcher reads them, below
+    $XDG_CONFIG_HOME, which the journeys move to the game's configuration folder."""
+    s = desktop.s
+    settings = os.path.join(s.env["XDG_CONFIG_HOME"], "speech-dispatcher")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "speechd.conf"), "w") as f:
+        f.write('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                'AddModule "dummy" "sd_dummy" ""\n'
+                'DefaultModule espeak-ng\nAudioOutputMethod "libao"\n')
+    with open(os.path.join(s.env["HOME"], ".libao"), "w") as f:
+        f.write("default_driver=null\n")
+    logs = os.path.join(s.tmp, "speech-dispatcher")
+    os.makedirs(logs, exist_ok=True)
+    socket = os.path.join(s.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    s.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+    desktop._start(["speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "3", "--log-dir", logs,
+                    "--communication-method", "unix_socket", "--socket-path", socket],
+                   "speech-dispatcher.log", stdin=subprocess.DEVNULL)
+    s.wait_until(lambda: os.path.exists(socket), "speech-dispatcher's socket", timeout=30)
+    return logs
+
+
 class Listener(harness.PrivateDesktop):
     """A private desktop with Orca listening: bus, accessibility bus, window manager, speech."""
 
@@ -73,16 +101,9 @@ class Listener(harness.PrivateDesktop):
         for name in [k for k in s.env if k.startswith("LC_") or k == "LANGUAGE"]:
             del s.env[name]
         s.env["LANG"] = lang
-        home = s.tmp
-        speechd = os.path.join(home, ".config", "speech-dispatcher")
-        os.makedirs(speechd, exist_ok=True)
-        with open(os.path.join(speechd, "speechd.conf"), "w") as f:
-            f.write('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
-                    'DefaultModule espeak-ng\nAudioOutputMethod "libao"\n')
-        with open(os.path.join(home, ".libao"), "w") as f:
-            f.write("default_driver=null\n")
         super().__init__(s, GTK_MODULES="", NO_AT_BRIDGE="0")
         self._start(["openbox", "--sm-disable"], "openbox.log")
+        self.speech_log = start_speech(self)
         self.debug_file = os.path.join(s.tmp, "orca-debug.txt")
         # Orca will not start while any other process of the user is named orca, on whatever
         # desktop: journeys of two test runs on one machine take turns here. The lock goes with

@@ -10,10 +10,9 @@ meets), run with the system python, which has Debian's python3-pyatspi.
 import json
 import os
 import shutil
-import signal
 import subprocess
 
-from harness import Fail, check
+from harness import Fail, check, end_pid
 
 READER_PYTHON = "/usr/bin/python3"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -79,10 +78,8 @@ class ScreenReaderBus:
         if self.launcher is not None:
             self.s._end(self.launcher)
         if self.daemon_pid is not None:
-            try:
-                os.kill(self.daemon_pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+            end_pid(self.daemon_pid)
+            self.daemon_pid = None
         return False
 
     def tree(self, app="Brackenholt"):
