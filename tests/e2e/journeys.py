@@ -17,7 +17,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 # No __pycache__ beside the sources: the journeys run straight from the source tree.
 sys.dont_write_bytecode = True
@@ -83,9 +82,9 @@ def first_start(s):
     check(board.counter(shot, "mines") == "010", f"mines counter {board.counter(shot, 'mines')!r}, not 010")
     check(board.counter(shot, "time") == "000", f"clock {board.counter(shot, 'time')!r}, not 000")
 
-    # The clock waits for the first click.
-    time.sleep(1.2)
-    check(board.counter(s.screenshot(), "time") == "000", "the clock ran before the first click")
+    # The clock waits for the first click: it would show 001 a second after it started.
+    s.wait_no_shot(lambda sh: board.counter(sh, "time") != "000" and board.counter(sh, "time"),
+                   "the clock ran before the first click", within=2.5)
 
     # The board is random: the first cell may be a mine; either way it is uncovered.
     s.press(1, at=board.centre(4, 4))
@@ -186,9 +185,9 @@ def win(s):
     check(board.counter(shot, "mines") == "000", f"mines counter {board.counter(shot, 'mines')!r} after a win")
     seconds = clock_value(board.counter(shot, "time"))
     check(seconds >= 1, "the clock shows 000 at the win")
-    time.sleep(1.3)
-    later = board.counter(s.screenshot(), "time")
-    check(later == board.counter(shot, "time"), f"the clock went on after the win ({seconds} -> {later})")
+    shown = board.counter(shot, "time")
+    s.wait_no_shot(lambda sh: board.counter(sh, "time") != shown and board.counter(sh, "time"),
+                   f"the clock went on after the win from {shown}", within=2.5)
 
     s.exit_game()
     count, _, items = read_best_times(s.config, "Beginner")
@@ -235,12 +234,17 @@ def loss(s):
 
     # An ended game ignores the board: a click neither cheers the face up nor restarts the clock.
     s.click(1, at=board.centre(0, 5))
-    time.sleep(1.3)
-    later = s.screenshot()
-    check(board.face(later) == "dead", f"a click after the loss shows the {board.face(later)} face")
-    check(board.counter(later, "time") == board.counter(shot, "time"),
-          f"the clock went on after the loss ({seconds} -> {board.counter(later, 'time')})")
-    check(board.board_pixels(later).rgb == board.board_pixels(shot).rgb, "the board changed after the loss")
+
+    def changed(later):
+        if board.face(later) != "dead":
+            return f"the {board.face(later)} face"
+        if board.counter(later, "time") != board.counter(shot, "time"):
+            return f"the clock going on from {seconds} to {board.counter(later, 'time')}"
+        if board.board_pixels(later).rgb != board.board_pixels(shot).rgb:
+            return "a changed board"
+        return None
+
+    s.wait_no_shot(changed, "a click after the loss changed the game", within=2.5)
 
     s.exit_game()
     settings = read_settings(s.config)
@@ -306,8 +310,8 @@ def custom(s):
     before_settings = settings_text(s)
     dialog = custom_dialog(s, ("30", "20", "99"))
     s.key("Escape")
-    time.sleep(0.3)
-    check(s.windows("Custom Field") == [dialog], "Escape closed the Custom Field dialog")
+    s.wait_none(lambda: None if s.windows("Custom Field") == [dialog] else s.windows("Custom Field") or "no dialog",
+                "Escape closed the Custom Field dialog", within=2)
     dx, dy, _, _ = s.geometry(dialog)
     s.click(1, at=(dx + 128 + 28, dy + 72 + 12))
     s.wait_window_gone("Custom Field")
@@ -545,14 +549,29 @@ def sigterm_custom(s):
     check(game_type == "0", f"the unanswered Custom dialog left GameType={game_type}, not Beginner's 0")
 
 
+def save_game(s, name):
+    """Saves the game in hand through Ctrl+S; returns the file, decoded."""
+    path = os.path.join(s.files, name)
+    s.open_file_dialog("ctrl+s", "Save game", path)
+    s.wait_until(lambda: os.path.isfile(path + ".bhg"), f"the saved {name}.bhg")
+    with open(path + ".bhg", "rb") as f:
+        return decode_game(f.read())
+
+
 def no_guessing(s):
     s.start_game()
     board = s.board(10, 10, 16)
     board.wait_looks([["covered"] * 10 for _ in range(10)], "a new, covered Beginner board")
-    # F7 turns the option on; the next new game waits for its first uncover to make its board.
+    # F7 turns the option on; the next new game waits for its first uncover to make its board:
+    # saved before it, the game holds its count of mines but no mine yet.
     s.key("F7", window=s.main)
     s.key("F2", window=s.main)
-    board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game without guessing")
+    pending = save_game(s, "pending")
+    placed = sorted(xy for xy, c in pending["cells"].items() if c["mine"])
+    check(pending["mines"] == 10 and not placed and pending["no_guess"],
+          f"saved before the first uncover: {pending['mines']} mines, placed at {placed}, "
+          f"begun without guessing: {pending['no_guess']}")
+
     s.click(1, at=board.centre(7, 2))
     # The cell, its region and the face reach the screen in separate pieces: wait for all of them.
     # The first cell is always empty, and the uncover opens every cell beside it in its row and
@@ -560,36 +579,92 @@ def no_guessing(s):
     s.wait_shot(lambda sh: board.look(sh, 7, 2) == "empty" and board.face(sh) == "smile"
                 and all(board.look(sh, x, y) != "covered" for x, y in ((6, 2), (8, 2), (7, 1), (7, 3))),
                 "the first cell opened as an empty cell with its region, and the smile")
+    made = save_game(s, "opened")
+    mines = {xy for xy, c in made["cells"].items() if c["mine"]}
+    check(len(mines) == 10 and made["cells"][(7, 2)]["value"] == 0 and made["cells"][(7, 2)]["open"],
+          f"the board made at the first uncover: mines at {sorted(mines)}, the first cell {made['cells'][(7, 2)]}")
+    values = {xy: c["value"] for xy, c in made["cells"].items()}
+    opened = {xy for xy, c in made["cells"].items() if c["open"]}
+
+    def uncover(x, y):
+        """The cells an uncover opens on the board made: the cell, and around every empty one its neighbours."""
+        todo, new = [(x, y)], set()
+        while todo:
+            xy = todo.pop()
+            if xy in opened or xy in mines or xy not in values:
+                continue
+            opened.add(xy)
+            new.add(xy)
+            if values[xy] == 0:
+                todo += [(xy[0] + dx, xy[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+        return new
+
+    def shows(cells):
+        """A screenshot predicate: the cells show their counts, the face its smile."""
+        return lambda sh: board.face(sh) == "smile" and all(
+            board.look(sh, *xy) == (str(values[xy]) if values[xy] else "empty") for xy in cells)
+
     wait_counter(s, board, "time", lambda t: t.isdigit() and int(t) >= 1, "the clock running after the first click")
-    before = s.screenshot()
-    check(not board.hint_marks(before), f"hint marks before the hint: {board.hint_marks(before)}")
-    looks = board.looks(before)
-    # H frames one covered cell, safe or a mine, and the uncovered cells that prove it; the
-    # marks draw over the board only, and the game goes on.
-    s.key("h", window=s.main)
-    seen = {}
+    shot = s.wait_shot(shows(opened), "the opening as the saved board has it, back after the dialog")
+    check(not board.hint_marks(shot), f"hint marks before the hint: {board.hint_marks(shot)}")
 
-    def marked(shot):
-        seen["marks"] = board.hint_marks(shot)
-        kinds = list(seen["marks"].values())
-        return kinds.count("safe") + kinds.count("mine") == 1 and "reason" in kinds
+    # Logic alone clears a board made without guessing: H, followed step by step from the
+    # opening, wins the game. Each step frames one covered cell, safe or a mine, and the
+    # uncovered cells whose numbers prove it (none when the count of mines left does). The
+    # frames cover the cells' edges: what the cells are is read on the screen before them.
+    for step in range(100):
+        before = shot
+        s.key("h", window=s.main)
+        seen = {}
 
-    try:
-        shot = s.wait_shot(marked, "the hint's cell and its reasons framed on the board")
-    except Fail as e:
-        raise Fail(f"{e}; marks seen: {seen.get('marks')}") from None
-    for (x, y), kind in seen["marks"].items():
-        check((looks[y][x] == "covered") == (kind != "reason"), f"the hint marks ({x}, {y}), {looks[y][x]}, as {kind}")
-    check(board.face(shot) == "smile", "the hint changed the face")
+        def marked(shot):
+            seen["marks"] = board.hint_marks(shot)
+            kinds = list(seen["marks"].values())
+            return kinds.count("safe") + kinds.count("mine") == 1 and (step or "reason" in kinds)
+
+        try:
+            shot = s.wait_shot(marked, f"step {step}: the hint's cell (and its reasons) framed on the board")
+        except Fail as e:
+            raise Fail(f"{e}; marks seen: {seen.get('marks')}") from None
+        (x, y), kind = next((xy, k) for xy, k in seen["marks"].items() if k != "reason")
+        check(board.face(shot) == "smile", f"step {step}: the hint changed the face to {board.face(shot)}")
+        check(board.look(before, x, y) == "covered", f"step {step}: the hint marks ({x}, {y}), {board.look(before, x, y)}")
+        check((kind == "mine") == ((x, y) in mines), f"step {step}: the hint calls ({x}, {y}) {kind}, "
+              f"it {'is' if (x, y) in mines else 'is not'} a mine")
+        for (rx, ry), k in seen["marks"].items():
+            check(k != "reason" or board.look(before, rx, ry) in "12345678",
+                  f"step {step}: a reason at ({rx}, {ry}) shows {board.look(before, rx, ry)}, not a number")
+        if kind == "mine":
+            s.click(3, at=board.centre(x, y))
+            shot = s.wait_shot(lambda sh: board.look(sh, x, y) == "flag", f"step {step}: the flag on ({x}, {y})")
+            continue
+        s.click(1, at=board.centre(x, y))
+        new = uncover(x, y)
+        if len(opened) == len(values) - len(mines):
+            wait_face(s, board, "won")
+            break
+        shot = s.wait_shot(shows(new), f"step {step}: ({x}, {y}) uncovered with what it opens")
+    else:
+        raise Fail("100 hints did not win the game")
+    # A win helped by hints earns no best time: no name is asked for.
+    check(not s.windows("pBrackenholt"), "a name was asked for after a win helped by hints")
 
     s.exit_game()
     settings = read_settings(s.config)
     check(settings["Global"].get("NoGuess") == "True", f"NoGuess={settings['Global'].get('NoGuess')}, not True")
-    check(stat(settings, "GamesPlayed") == 2, f"GamesPlayed={stat(settings, 'GamesPlayed')}, not 2")
+    check((stat(settings, "GamesPlayed"), stat(settings, "GamesWon")) == (2, 1),
+          f"GamesPlayed={stat(settings, 'GamesPlayed')}, GamesWon={stat(settings, 'GamesWon')}, not 2 and 1")
+    # A no-guessing win opens its own list; a hint forfeits the best time: every list stays empty.
     lists = os.path.join(s.config, "Brackenholt", "registry", "HKEY_CURRENT_USER", "Highscore")
-    stored = sorted(os.listdir(lists)) if os.path.isdir(lists) else []
-    check(not any(name.endswith(".NoGuess") for name in stored),
-          f"a no-guessing list was stored without a win: {stored}")
+    stored = sorted(name.split(".", 1)[1] for name in os.listdir(lists))
+    check("Beginner.NoGuess" in stored, f"no list of Beginner games without guessing among {stored}")
+    for level in stored:
+        items = read_best_times(s.config, level)[2]
+        check(all(points == 0 for _, points in items), f"the {level} list holds a time after a win helped by hints: "
+              f"{[item for item in items if item[1]]}")
+
+
+no_guessing.limit = 100.0
 
 
 # ---------------------------------------------------------------- languages
