@@ -31,6 +31,8 @@ fi
 sources=(app ui core store platform)
 read_sources() { # ts-file [lupdate options...]
   local ts="$1"; shift
+  # English is the code's own language: its file holds only the plural forms of texts with a count.
+  case "$(basename "$ts")" in brackenholt_en.ts) set -- -pluralonly "$@" ;; esac
   (cd "$root" && "$lupdate" -silent -I . -extensions cpp,h -locations none "$@" "${sources[@]}" -ts "$ts")
   # lupdate writes the file anew; the licence line goes back under the XML declaration.
   sed -i '2{/SPDX-License-Identifier/!i <!-- SPDX-License-Identifier: GPL-3.0-or-later -->

@@ -33,24 +33,40 @@
         <translation>%1, Spalte %2, Zeile %3</translation>
     </message>
     <message>
-        <source>%1, %2 mines left</source>
-        <translation>%1, %2 Minen übrig</translation>
-    </message>
-    <message>
         <source>nothing opened</source>
         <translation>nichts geöffnet</translation>
     </message>
     <message>
-        <source>1 cell opened</source>
-        <translation>1 Kästchen geöffnet</translation>
+        <source>edge</source>
+        <translation>Rand</translation>
     </message>
-    <message>
-        <source>%1 cells opened</source>
-        <translation>%1 Kästchen geöffnet</translation>
+    <message numerus="yes">
+        <source>%n cells opened</source>
+        <translation>
+            <numerusform>%n Kästchen geöffnet</numerusform>
+            <numerusform>%n Kästchen geöffnet</numerusform>
+        </translation>
     </message>
+    <message numerus="yes">
+        <source>%1, %n cells opened</source>
+        <translation>
+            <numerusform>%1, %n Kästchen geöffnet</numerusform>
+            <numerusform>%1, %n Kästchen geöffnet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2 mines left</source>
+        <translation>
+            <numerusform>%1, %2 Mine übrig</numerusform>
+            <numerusform>%1, %2 Minen übrig</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CheckedFile</name>
     <message>
-        <source>%1, %2 cells opened</source>
-        <translation>%1, %2 Kästchen geöffnet</translation>
+        <source>The file holds %1 of %2 bytes.</source>
+        <translation>Die Datei enthält %1 von %2 Bytes.</translation>
     </message>
 </context>
 <context>
@@ -114,13 +130,6 @@
     <message>
         <source>%1 is safe: %2</source>
         <translation>%1 ist sicher: %2</translation>
-    </message>
-</context>
-<context>
-    <name>CheckedFile</name>
-    <message>
-        <source>The file holds %1 of %2 bytes.</source>
-        <translation>Die Datei enthält %1 von %2 Bytes.</translation>
     </message>
 </context>
 <context>
@@ -364,6 +373,10 @@ Bitte geben Sie Ihren Namen ein.</translation>
         <source>Best Players: No guessing</source>
         <translation>Bestenliste: Ohne Raten</translation>
     </message>
+    <message>
+        <source>Best times cleared</source>
+        <translation>Bestzeiten gelöscht</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -511,29 +524,53 @@ Bitte geben Sie Ihren Namen ein.</translation>
         <source>Hint</source>
         <translation>Tipp</translation>
     </message>
-    <message>
-        <source>Game won in 1 second</source>
-        <translation>Spiel gewonnen in 1 Sekunde</translation>
+    <message numerus="yes">
+        <source>Game won in %n seconds</source>
+        <translation>
+            <numerusform>Spiel gewonnen in %n Sekunde</numerusform>
+            <numerusform>Spiel gewonnen in %n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines</source>
+        <translation>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Mine</numerusform>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Minen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Game won in %1 seconds</source>
-        <translation>Spiel gewonnen in %1 Sekunden</translation>
+        <source>Sound on</source>
+        <translation>Ton an</translation>
     </message>
     <message>
-        <source>New game: %1 × %2 cells, %3 mines</source>
-        <translation>Neues Spiel: %1 × %2 Kästchen, %3 Minen</translation>
+        <source>Sound off</source>
+        <translation>Ton aus</translation>
     </message>
     <message>
-        <source>1 second</source>
-        <translation>1 Sekunde</translation>
+        <source>No guessing on — from the next game</source>
+        <translation>Ohne Raten an — ab dem nächsten Spiel</translation>
     </message>
     <message>
-        <source>%1 seconds</source>
-        <translation>%1 Sekunden</translation>
+        <source>No guessing off — from the next game</source>
+        <translation>Ohne Raten aus — ab dem nächsten Spiel</translation>
     </message>
     <message>
-        <source>%1 mines left, %2</source>
-        <translation>%1 Minen übrig, %2</translation>
+        <source>No game running</source>
+        <translation>Kein Spiel läuft</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mines left</source>
+        <translation>
+            <numerusform>%1 Mine übrig</numerusform>
+            <numerusform>%1 Minen übrig</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -24,6 +24,8 @@ void BoardWidget::showHint(const Hint& hint)
 
 void BoardWidget::clearHint()
 {
+    // The sentence goes with the marks: a reader must not take it for a later board's description.
+    if (!accessibleDescription().isEmpty()) setAccessibleDescription(QString());
     if (!m_hintShown) return;
     updateHintArea();
     m_hintShown = false;
@@ -59,8 +61,6 @@ void BoardWidget::paintHint(QPainter& painter) const
 
 void BoardWidget::announceHint(const QString& sentence)
 {
-    // The same sentence twice is still a change a screen reader hears.
-    if (accessibleDescription() == sentence) setAccessibleDescription(QString());
     setAccessibleDescription(sentence);
     // Orca does not speak a changed description; the announcer makes it say the sentence.
     if (m_announcer && QAccessible::isActive()) m_announcer->say(sentence);

@@ -12,6 +12,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -184,7 +187,13 @@ bool BoardWidget::moveCursor(int key)
         m_cursorShown = true;
         m_cursor = QPoint(0, 0);
     } else {
-        m_cursor = QPoint(std::clamp(to.x(), 0, columnCount() - 1), std::clamp(to.y(), 0, rowCount() - 1));
+        const QPoint within(std::clamp(to.x(), 0, columnCount() - 1), std::clamp(to.y(), 0, rowCount() - 1));
+        if (within == m_cursor) {
+            // Against the edge the cursor stays; the player hears why nothing moved.
+            if (m_announcer && QAccessible::isActive()) m_announcer->say(tr("edge"));
+            return true;
+        }
+        m_cursor = within;
     }
     cursorMoved();
     return true;
@@ -202,6 +211,12 @@ void BoardWidget::cursorMoved()
     }
 }
 
+bool BoardWidget::repeated(const QKeyEvent* event) const
+{
+    if (event->isAutoRepeat()) return true;
+    return event->timestamp() != 0 && event->key() == m_releasedKey && event->timestamp() == m_releasedAt;
+}
+
 void BoardWidget::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -209,9 +224,12 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    const bool again = repeated(event);
+    // A repeat of the held key: it is still down, and its release waits no more.
+    if (again && key == m_heldKey && m_releaseWait) m_releaseWait->stop();
     if (moveCursor(key)) return;
-    if (key == Qt::Key_C && !event->isAutoRepeat()) {
-        emit countersAsked();
+    if (key == Qt::Key_C) {
+        if (!again) emit countersAsked();
         return;
     }
     const bool cellKey = isPressKey(key) || key == Qt::Key_F || key == Qt::Key_D;
@@ -220,38 +238,65 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Until the cursor shows, these keys have no cell to act on: a Space or Enter that just
-    // pressed the face button must not go on to uncover a cell.
-    if (!m_cursorShown || event->isAutoRepeat()) return;
+    // pressed the face button must not go on to uncover a cell. A held key acts once.
+    if (!m_cursorShown || again) return;
+    if (isPressKey(key) && m_heldKey != 0) return;
     clearHint();
     const QPointF centre = cursorCentre();
-    const int coveredBefore = m_board.CellsNotSelected();
+    m_pendingKey = 0;
+    const int openedBefore = safeCellsOpen();
     if (isPressKey(key)) {
-        if (m_heldKey != 0) return;
         m_heldKey = key;
         emit mouseDown(1, centre.x(), centre.y());
-    } else if (key == Qt::Key_F) {
+        boardRedrawn();
+        return;
+    }
+    m_pendingKey = key;
+    m_openedBefore = openedBefore;
+    if (key == Qt::Key_F) {
         emit mouseDown(2, centre.x(), centre.y());
         emit mouseUp(2, centre.x(), centre.y());
     } else {
         emit chordKey(centre.x(), centre.y());
     }
     boardRedrawn();
-    if (!isPressKey(key)) announceResult(key, coveredBefore);
+    announcePendingResult();
 }
 
 void BoardWidget::keyReleaseEvent(QKeyEvent* event)
 {
+    if (!event->isAutoRepeat()) {
+        m_releasedKey = event->key();
+        m_releasedAt = event->timestamp();
+    }
     if (event->isAutoRepeat() || m_heldKey == 0 || event->key() != m_heldKey) {
         QWidget::keyReleaseEvent(event);
         return;
     }
+    if (event->timestamp() == 0) {
+        releaseHeldKey();
+        return;
+    }
+    if (!m_releaseWait) {
+        m_releaseWait = new QTimer(this);
+        m_releaseWait->setSingleShot(true);
+        m_releaseWait->setInterval(80);
+        connect(m_releaseWait, &QTimer::timeout, this, &BoardWidget::releaseHeldKey);
+    }
+    m_releaseWait->start();
+}
+
+void BoardWidget::releaseHeldKey()
+{
+    if (m_heldKey == 0) return;
     const int key = m_heldKey;
     m_heldKey = 0;
     const QPointF centre = cursorCentre();
-    const int coveredBefore = m_board.CellsNotSelected();
+    m_pendingKey = key;
+    m_openedBefore = safeCellsOpen();
     emit mouseUp(1, centre.x(), centre.y());
     boardRedrawn();
-    announceResult(key, coveredBefore);
+    announcePendingResult();
 }
 
 void BoardWidget::focusInEvent(QFocusEvent* event)
@@ -274,6 +319,7 @@ void BoardWidget::focusOutEvent(QFocusEvent* event)
 
 void BoardWidget::forgetHeldKey()
 {
+    if (m_releaseWait) m_releaseWait->stop();
     if (m_heldKey == 0) return;
     m_heldKey = 0;
     emit pressForgotten();
@@ -307,23 +353,37 @@ QString BoardWidget::cellSentence(int column, int row) const
     return tr("%1, column %2, row %3").arg(name).arg(column + 1).arg(row + 1);
 }
 
-void BoardWidget::announceResult(int key, int coveredBefore)
+int BoardWidget::safeCellsOpen() const
+{
+    int open = 0;
+    for (const Cell& cell : m_board.Cells())
+        if (cell.Selected != 0 && cell.Mine == 0) ++open;
+    return open;
+}
+
+void BoardWidget::announcePendingResult()
+{
+    const int key = std::exchange(m_pendingKey, 0);
+    if (key != 0) announceResult(key, m_openedBefore);
+}
+
+void BoardWidget::announceResult(int key, int openedBefore)
 {
     if (!m_announcer || !QAccessible::isActive()) return;
-    const int opened = coveredBefore - m_board.CellsNotSelected();
+    const int opened = safeCellsOpen() - openedBefore;
     const QString name = cellName(m_cursor.x(), m_cursor.y());
     QString sentence;
     if (key == Qt::Key_F) {
-        const int64_t minesLeft = int64_t(m_board.Mines) - m_board.CountFlags();
-        sentence = tr("%1, %2 mines left").arg(name).arg(minesLeft);
+        const int minesLeft = int(std::clamp<int64_t>(int64_t(m_board.Mines) - m_board.CountFlags(),
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        // The form follows the count's size: one mine, and minus one mine, left.
+        sentence = tr("%1, %2 mines left", nullptr, std::abs(minesLeft)).arg(name).arg(minesLeft);
     } else if (key == Qt::Key_D) {
-        sentence = opened <= 0 ? tr("nothing opened")
-            : opened == 1      ? tr("1 cell opened")
-                               : tr("%1 cells opened").arg(opened);
+        sentence = opened <= 0 ? tr("nothing opened") : tr("%n cells opened", nullptr, opened);
     } else {
         // A mine stepped on opens the whole board: the end of the game is told on its own.
         const bool mine = m_board.LookAt(m_cursor.x(), m_cursor.y()).kind == CellLook::Kind::Mine;
-        sentence = opened > 1 && !mine ? tr("%1, %2 cells opened").arg(name).arg(opened) : name;
+        sentence = opened > 1 && !mine ? tr("%1, %n cells opened", nullptr, opened).arg(name) : name;
     }
     m_announcer->say(sentence);
 }

@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <cstdint>
 
+class QKeyEvent;
+class QTimer;
+
 class Announcer;
 class PictureSurface;
 class clsBoard;
@@ -56,6 +59,8 @@ public:
     // The board may have changed: tells a screen reader, once the current event is done,
     // which cells did. Called on every redraw and after every mouse button or key.
     void boardRedrawn();
+    // Says now what the key in hand did, if it is still unsaid: a game's end is told after it.
+    void announcePendingResult();
 
 signals:
     void mouseDown(int16_t button, double x, double y);
@@ -92,8 +97,15 @@ private:
     void announceFocus();
     // Forgets a held Space or Enter, undoing its press.
     void forgetHeldKey();
-    // Speaks what a key on the cursor's cell did; coveredBefore counts the covered safe cells before it.
-    void announceResult(int key, int coveredBefore);
+    // Speaks what a key on the cursor's cell did; openedBefore counts the safe cells open before it.
+    void announceResult(int key, int openedBefore);
+    // The safe cells uncovered; counted the same before and after the mines are placed.
+    int safeCellsOpen() const;
+    // A press the window system sent for a held key: marked as repeated, or sent by X as a
+    // release and a press of the same moment, which Qt does not always recognise.
+    bool repeated(const QKeyEvent* event) const;
+    // The held Space or Enter comes up: its cell is uncovered.
+    void releaseHeldKey();
     void paintCursor(QPainter& painter) const;
     void paintHint(QPainter& painter) const;
     // One sentence for a screen reader: the board's description changes to it.
@@ -107,6 +119,15 @@ private:
     bool m_cursorShown = false;
     QPoint m_cursor { 0, 0 };
     int m_heldKey = 0; // Space or Enter while it holds the left button down
+    // The last key that came up, and when: a press of the same key at the same moment repeats it.
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
+    // A held key's release from the window system waits this long for the press that would
+    // make it a repeat; a test's release, without a time, acts at once.
+    QTimer* m_releaseWait = nullptr;
+    // The key whose result is still to be spoken (0 for none), and the safe cells open before it.
+    int m_pendingKey = 0;
+    int m_openedBefore = 0;
     // The board's size when a screen reader was last told; invalid before the first time.
     QSize m_heardSize;
     bool m_hearingPending = false;

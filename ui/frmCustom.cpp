@@ -181,6 +181,11 @@ void frmCustom::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void frmCustom::reject()
+{
+    if (m_tag.isEmpty()) answer(cancelTag);
+}
+
 void frmCustom::answer(const QString& tag)
 {
     m_tag = tag;

@@ -36,8 +36,8 @@ public:
     QString MinesText() const override;
 
 public slots:
-    // Escape and every other reject path leave the dialog as it is: only OK, Cancel or closing answer it.
-    void reject() override { }
+    // Escape, as every other reject path, answers as Cancel does.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "platform/modGlobal.h"
 #include "store/HighscoreError.h"
 #include "store/clsHighscore.h"
+#include "ui/Announcer.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -54,7 +55,10 @@ frmHighscore::frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent)
     // The window is only hidden: the game shows this same one again later.
     connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_cmdReset, &QPushButton::clicked, this, &frmHighscore::resetScores);
+    m_announcer = std::make_unique<Announcer>(this);
 }
+
+frmHighscore::~frmHighscore() = default;
 
 void frmHighscore::SetNoGuessLists(std::array<clsHighscore*, 3> lists, std::function<bool()> noGuess)
 {
@@ -106,6 +110,8 @@ bool frmHighscore::event(QEvent* event)
     // in the main window. Showing refreshes too, as not every window system makes a
     // window shown again the active one.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) RefreshScores();
+    // Each time it opens, Return means OK: never the reset that the focus last rested on.
+    if (event->type() == QEvent::Show) m_cmdOK->setFocus();
     return QDialog::event(event);
 }
 
@@ -125,4 +131,5 @@ void frmHighscore::resetScores()
         // must not escape into Qt's event loop.
     }
     RefreshScores();
+    m_announcer->say(tr("Best times cleared"));
 }

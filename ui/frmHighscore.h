@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 
+class Announcer;
 class QListWidget;
 class QPushButton;
 class QTabBar;
@@ -17,6 +19,7 @@ class frmHighscore : public QDialog {
 
 public:
     explicit frmHighscore(std::array<clsHighscore*, 3> lists, QWidget* parent = nullptr);
+    ~frmHighscore() override;
 
     // The lists of games without guessing, shown instead while noGuess says the option is on.
     void SetNoGuessLists(std::array<clsHighscore*, 3> lists, std::function<bool()> noGuess);
@@ -40,4 +43,5 @@ private:
     QListWidget* m_lstData;
     QPushButton* m_cmdReset;
     QPushButton* m_cmdOK;
+    std::unique_ptr<Announcer> m_announcer;
 };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -100,6 +101,8 @@ void frmMain::buildMenus()
     const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& key, auto handler) {
         QAction* action = menu->addAction(caption);
         action->setShortcut(key);
+        // A command acts once per press: only the board's movement keys repeat while held.
+        action->setAutoRepeat(false);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
@@ -266,29 +269,30 @@ void frmMain::GameOver(GameOutcome outcome)
     QString sentence = tr("Game lost");
     if (outcome == GameOutcome::Won) {
         const int32_t seconds = TextRules::RoundToInt32(TextRules::ReadNumber(m_numTime->Text()));
-        sentence = seconds == 1 ? tr("Game won in 1 second") : tr("Game won in %1 seconds").arg(seconds);
+        sentence = tr("Game won in %n seconds", nullptr, seconds);
     }
-    // Told once the step that ended the game is done, after what the step itself did.
-    QTimer::singleShot(0, this, [this, sentence] { m_announcer->say(sentence); });
+    // What the key did comes first; the end is told before a name prompt can take the focus.
+    m_picBoard->announcePendingResult();
+    m_announcer->say(sentence);
 }
 
 void frmMain::announceNewGame()
 {
     if (m_world.Game.Outcome() != GameOutcome::Running) return;
     const clsBoard& board = m_world.Board;
-    m_announcer->say(tr("New game: %1 × %2 cells, %3 mines")
+    m_announcer->say(tr("New game: %1 × %2 cells, %n mines", nullptr, board.Mines)
                          .arg(int64_t(board.Width) + 1)
-                         .arg(int64_t(board.Height) + 1)
-                         .arg(board.Mines));
+                         .arg(int64_t(board.Height) + 1));
 }
 
 void frmMain::announceCounters()
 {
     const auto number
         = [](const Number* counter) { return TextRules::RoundToInt32(TextRules::ReadNumber(counter->Text())); };
-    const int32_t seconds = number(m_numTime);
-    const QString time = seconds == 1 ? tr("1 second") : tr("%1 seconds").arg(seconds);
-    m_announcer->say(tr("%1 mines left, %2").arg(number(m_numMines)).arg(time));
+    const int32_t minesLeft = number(m_numMines);
+    // The form follows the count's size: one mine, and minus one mine, left.
+    m_announcer->say(tr("%1 mines left", nullptr, std::abs(minesLeft)).arg(minesLeft) + QStringLiteral(", ")
+        + tr("%n seconds", nullptr, number(m_numTime)));
 }
 
 void frmMain::SetTimerInterval(int32_t milliseconds)
@@ -507,6 +511,7 @@ void frmMain::mnuSound_Click()
 {
     m_world.Settings.SetSound(int16_t(~m_world.Settings.Sound()));
     m_mnuSound->setChecked(m_world.Settings.Sound() != 0);
+    m_announcer->say(m_world.Settings.Sound() != 0 ? tr("Sound on") : tr("Sound off"));
 }
 
 void frmMain::mnuNoGuess_Click()
@@ -514,12 +519,17 @@ void frmMain::mnuNoGuess_Click()
     // Taken up by the next new game: the game in hand stays as it was begun.
     m_world.Settings.SetNoGuess(int16_t(~m_world.Settings.NoGuess()));
     m_mnuNoGuess->setChecked(m_world.Settings.NoGuess() != 0);
+    m_announcer->say(m_world.Settings.NoGuess() != 0 ? tr("No guessing on — from the next game")
+                                                     : tr("No guessing off — from the next game"));
 }
 
 void frmMain::mnuHint_Click()
 {
     m_picBoard->setFocus();
-    if (m_world.Game.Started == 0) return;
+    if (m_world.Game.Started == 0) {
+        m_announcer->say(tr("No game running"));
+        return;
+    }
     const Hint hint = Hint::Find(m_world.Board);
     if (hint.marksCell()) m_world.Game.HintUsed = true;
     m_picBoard->showHint(hint);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // Records what the game asked of the player and answers from a script.
@@ -25,6 +26,7 @@ public:
     int32_t choiceToMake = 0; // the answer to every choice box
 
     QString nameToType; // the answer to the next input box
+    std::function<void()> onInputBox; // runs as an input box shows, before it is answered
     QString fileToChoose; // the answer to the next file dialog
 
     void MessageBox(const QString& text, const QString& title, Icon icon) override
@@ -40,6 +42,7 @@ public:
     {
         prompts << prompt;
         promptTitles << title;
+        if (onInputBox) onInputBox();
         return nameToType;
     }
     void MakeBeep(Beep kind) override { beeps.push_back(kind); }

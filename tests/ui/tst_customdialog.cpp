@@ -125,15 +125,14 @@ private slots:
         QCOMPARE(dialog.MinesText(), QStringLiteral("10"));
     }
 
-    void escapeDoesNothing()
+    void escapeCancels()
     {
         frmCustom dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(child<QLineEdit>(dialog, "txtWidth"), Qt::Key_Escape);
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.Tag(), QString());
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.Tag(), QStringLiteral("CANCEL"));
     }
 
     void onlyDigitsAreTyped()

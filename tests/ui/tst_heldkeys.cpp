@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -91,6 +92,64 @@ private slots:
         const int32_t covered = win.w.board.CellsNotSelected();
         win.press(2, 1, 1);
         QCOMPARE(win.w.board.CellsNotSelected(), covered);
+    }
+
+    // A key held down: the desktop repeats it, marked as a repeat, or as X sends it, a release
+    // and a press of the same moment that Qt does not always mark. Only a move repeats.
+    void aHeldKeyActsOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marked");
+        for (const bool marked : { true, false }) {
+            const char* how = marked ? "marked" : "X pairs";
+            QTest::addRow("F, %s", how) << int(Qt::Key_F) << marked;
+            QTest::addRow("Space, %s", how) << int(Qt::Key_Space) << marked;
+            QTest::addRow("D, %s", how) << int(Qt::Key_D) << marked;
+            QTest::addRow("Right, %s", how) << int(Qt::Key_Right) << marked;
+        }
+    }
+    void aHeldKeyActsOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, marked);
+        Played win;
+        win.board("........\n........\n.......*");
+        win.cursorTo(0, 1);
+        BoardWidget* board = win.picBoard();
+        QSignalSpy downs(board, &BoardWidget::mouseDown);
+        QSignalSpy ups(board, &BoardWidget::mouseUp);
+        QSignalSpy chords(board, &BoardWidget::chordKey);
+        const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(board, &event);
+        };
+        send(QEvent::KeyPress, false, 1000);
+        for (quint64 time = 1500; time < 1700; time += 33) {
+            send(QEvent::KeyRelease, marked, time);
+            send(QEvent::KeyPress, marked, time);
+        }
+        // Still held: a held Space shows its cell pressed and has uncovered nothing.
+        QCoreApplication::processEvents();
+        QTest::qWait(150);
+        if (key == Qt::Key_Space) {
+            QCOMPARE(QPoint(win.w.board.SelectedCellX, win.w.board.SelectedCellY), QPoint(0, 1));
+            QCOMPARE(ups.count(), 0);
+        }
+        send(QEvent::KeyRelease, false, 2000);
+        if (key == Qt::Key_Right) {
+            QCOMPARE(board->cursorCell(), QPoint(7, 1));
+            QCOMPARE(downs.count(), 0);
+        } else if (key == Qt::Key_D) {
+            QCOMPARE(chords.count(), 1);
+        } else if (key == Qt::Key_F) {
+            QCOMPARE(downs.count(), 1);
+            QCOMPARE(win.w.board.At(0, 1).Flag, kSet);
+        } else {
+            QTRY_COMPARE(ups.count(), 1);
+            QCOMPARE(downs.count(), 1);
+            QVERIFY(win.w.board.At(0, 1).Selected != 0);
+        }
     }
 
     void theCursorRingShowsOnlyWhileTheBoardHasTheKeys()

@@ -3,6 +3,7 @@
 #include "store/clsHighscore.h"
 #include "ui/frmHighscore.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -80,6 +81,7 @@ private slots:
     void hidesAndRefreshesWhenShownAgain_data();
     void hidesAndRefreshesWhenShownAgain();
     void refreshesWhenActiveAgain();
+    void opensWithOKFocusedEveryTime();
 };
 
 void tst_HighscoreDialog::showsTheListOfEachTab()
@@ -215,6 +217,23 @@ void tst_HighscoreDialog::refreshesWhenActiveAgain()
     f.dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
     QCOMPARE(f.lines().first(), line(1, QStringLiteral("057"), QStringLiteral("Ann")));
+}
+
+void tst_HighscoreDialog::opensWithOKFocusedEveryTime()
+{
+    Fixture f;
+    f.beginner.NewEntry(QStringLiteral("Ann"), 57);
+    QVERIFY(f.show());
+    QCOMPARE(QApplication::focusWidget(), f.button("cmdOK"));
+    // The player leaves the focus on the reset and closes the dialog with Escape.
+    f.button("cmdReset")->setFocus();
+    QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+    QVERIFY(f.dialog->isHidden());
+    QVERIFY(f.show());
+    QCOMPARE(QApplication::focusWidget(), f.button("cmdOK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f.dialog->isHidden());
+    QCOMPARE(f.beginner.Navn(1), QStringLiteral("Ann"));
 }
 
 QTEST_MAIN(tst_HighscoreDialog)

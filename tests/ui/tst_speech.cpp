@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the game tells a screen reader, as the accessibility events it sends: the sentences of the
+// keys, of a game's start and end, of the options and the hint, in English and German.
+#include "app/Translations.h"
+#include "tests/support/WindowFixture.h"
+#include "ui/Announcer.h"
+#include "ui/BoardWidget.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+// Qt's offscreen platform has a screen reader interface that is never switched on: no reader
+// comes. Switched on here, by the call the platforms themselves make when a reader arrives,
+// so the game speaks as it does to Orca; the events go to the handler below, not to a bus.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+struct QGuiApplicationPrivate {
+    static QPlatformIntegration* platform_integration;
+};
+
+namespace {
+
+// Every sentence the game announced since the last take, in order.
+QStringList& heard()
+{
+    static QStringList sentences;
+    return sentences;
+}
+
+void listen(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::ObjectShow) return;
+    if (auto* voice = qobject_cast<AnnouncerVoice*>(event->object())) heard() << voice->accessibleName();
+}
+
+QStringList take() { return std::exchange(heard(), {}); }
+
+QAction* action(frmMain& form, const QString& text)
+{
+    for (QAction* item : form.findChildren<QAction*>())
+        if (item->text().remove(u'&') == text) return item;
+    return nullptr;
+}
+
+// The game in its window, in a language, with the keys going to the board.
+struct Spoken {
+    std::optional<Translations> translations;
+    std::optional<Window> win;
+    explicit Spoken(const QString& language)
+    {
+        QLocale::setDefault(QLocale(language));
+        translations.emplace(QLocale(language));
+        win.emplace();
+        QApplication::setActiveWindow(&win->form);
+        if (!QTest::qWaitForWindowActive(&win->form)) qWarning("the window did not become active");
+        take();
+    }
+    ~Spoken()
+    {
+        win.reset();
+        translations.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+    BoardWidget* board() const { return win->form.picBoard(); }
+    void key(Qt::Key key) { QTest::keyClick(board(), key); }
+    void cursorTo(int x, int y)
+    {
+        if (!board()->cursorShown()) key(Qt::Key_Right);
+        key(Qt::Key_Home);
+        key(Qt::Key_PageUp);
+        for (int i = 0; i < x; ++i)
+            key(Qt::Key_Right);
+        for (int i = 0; i < y; ++i)
+            key(Qt::Key_Down);
+        take();
+    }
+    // The sentences heard once the events in hand are done.
+    QStringList said()
+    {
+        QCoreApplication::processEvents();
+        return take();
+    }
+};
+
+// The cells a board shows open.
+int openCells(const clsBoard& board)
+{
+    int open = 0;
+    for (const Cell& cell : board.Cells())
+        if (cell.Selected != 0 && cell.Mine == 0) ++open;
+    return open;
+}
+
+} // namespace
+
+class TestSpeech : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
+        QVERIFY(QAccessible::isActive());
+        QAccessible::installUpdateHandler(&listen);
+    }
+
+    // Each step on a fresh board, and what it says.
+    void keysAndCommands_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("sentences");
+        // Steps: a cell "x,y", then keys: S Space, F, D, C, L Left; menu items by name after "menu:"
+        // (a blank written "_").
+        const QString open = QStringLiteral("....\n....\n..*.\n.*..");
+        const QString mines3 = QStringLiteral("***\n...\n...");
+        const QStringList flagsEn { "flagged, 2 mines left", "flagged, 1 mine left", "flagged, 0 mines left",
+            "flagged, -1 mine left" };
+        const QStringList flagsDe { "markiert, 2 Minen übrig", "markiert, 1 Mine übrig", "markiert, 0 Minen übrig",
+            "markiert, -1 Mine übrig" };
+        QTest::newRow("en Space opens a region") << "en" << open << "0,0 S" << QStringList { "empty, 10 cells opened" };
+        QTest::newRow("de Space opens a region")
+            << "de" << open << "0,0 S" << QStringList { "leer, 10 Kästchen geöffnet" };
+        QTest::newRow("en Space on a count") << "en" << open << "2,1 S" << QStringList { "1" };
+        QTest::newRow("en flags to -1") << "en" << mines3 << "0,1 F 1,1 F 2,1 F 0,2 F" << flagsEn;
+        QTest::newRow("de flags to -1") << "de" << mines3 << "0,1 F 1,1 F 2,1 F 0,2 F" << flagsDe;
+        QTest::newRow("en D opens nothing") << "en" << open << "1,1 D" << QStringList { "nothing opened" };
+        QTest::newRow("en D opens a block")
+            << "en" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
+            << QStringList { "1", "flagged, 0 mines left", "10 cells opened", "Game won in 1 second" };
+        QTest::newRow("de D opens a block")
+            << "de" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
+            << QStringList { "1", "markiert, 0 Minen übrig", "10 Kästchen geöffnet", "Spiel gewonnen in 1 Sekunde" };
+        QTest::newRow("en C") << "en" << mines3 << "0,1 F C"
+                              << QStringList { "flagged, 2 mines left", "2 mines left, 1 second" };
+        QTest::newRow("de C") << "de" << mines3 << "0,1 F C"
+                              << QStringList { "markiert, 2 Minen übrig", "2 Minen übrig, 1 Sekunde" };
+        QTest::newRow("en a loss") << "en" << open << "2,2 S" << QStringList { "exploded mine", "Game lost" };
+        QTest::newRow("de a loss") << "de" << open << "2,2 S" << QStringList { "explodierte Mine", "Spiel verloren" };
+        QTest::newRow("en the edge") << "en" << open << "0,0 L" << QStringList { "edge" };
+        QTest::newRow("de the edge") << "de" << open << "0,0 L" << QStringList { "Rand" };
+        QTest::newRow("en new game") << "en" << open << "menu:New"
+                                     << QStringList { "New game: 10 × 10 cells, 10 mines" };
+        QTest::newRow("de new game") << "de" << open << "menu:Neu"
+                                     << QStringList { "Neues Spiel: 10 × 10 Kästchen, 10 Minen" };
+        QTest::newRow("en sound") << "en" << open << "menu:Sound menu:Sound" << QStringList { "Sound off", "Sound on" };
+        QTest::newRow("de sound") << "de" << open << "menu:Ton menu:Ton" << QStringList { "Ton aus", "Ton an" };
+        QTest::newRow("en no guessing") << "en" << open << "menu:No_guessing menu:No_guessing"
+                                        << QStringList { "No guessing on — from the next game",
+                                               "No guessing off — from the next game" };
+        QTest::newRow("de no guessing") << "de" << open << "menu:Ohne_Raten menu:Ohne_Raten"
+                                        << QStringList { "Ohne Raten an — ab dem nächsten Spiel",
+                                               "Ohne Raten aus — ab dem nächsten Spiel" };
+        QTest::newRow("en hint after a loss")
+            << "en" << open << "2,2 S menu:Hint" << QStringList { "exploded mine", "Game lost", "No game running" };
+        QTest::newRow("de hint after a loss")
+            << "de" << open << "2,2 S menu:Tipp"
+            << QStringList { "explodierte Mine", "Spiel verloren", "Kein Spiel läuft" };
+    }
+    void keysAndCommands()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, picture);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, sentences);
+        Spoken game(language);
+        game.win->board(picture);
+        game.win->w.settings.SetSound(-1);
+        game.win->form.SetTimeText(QStringLiteral("001"));
+        QStringList said;
+        for (const QString& step : steps.split(u' ')) {
+            if (step.contains(u',')) {
+                game.cursorTo(step.section(u',', 0, 0).toInt(), step.section(u',', 1).toInt());
+                continue;
+            }
+            if (step.startsWith(QLatin1String("menu:"))) {
+                QAction* item = action(game.win->form, step.mid(5).replace(u'_', u' '));
+                QVERIFY2(item, qPrintable(step));
+                item->trigger();
+            } else {
+                const Qt::Key key = step == u'S' ? Qt::Key_Space
+                    : step == u'F'               ? Qt::Key_F
+                    : step == u'D'               ? Qt::Key_D
+                    : step == u'C'               ? Qt::Key_C
+                                                 : Qt::Key_Left;
+                game.key(key);
+            }
+            said << game.said();
+        }
+        QCOMPARE(said, sentences);
+    }
+
+    // The first uncover tells the cells it opened, whether the mines lay from the start or are
+    // placed around it; a board without guessing always opens a region.
+    void theFirstUncoverCountsWhatOpened_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("noGuess");
+        QTest::addColumn<int>("mines");
+        QTest::newRow("en classic") << "en" << false << 1;
+        QTest::newRow("en no guessing") << "en" << true << 10;
+        QTest::newRow("de no guessing") << "de" << true << 10;
+        QTest::newRow("en no guessing, dense") << "en" << true << 40;
+    }
+    void theFirstUncoverCountsWhatOpened()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, noGuess);
+        QFETCH(int, mines);
+        Spoken game(language);
+        Window& win = *game.win;
+        win.w.settings.SetGameType(GameType::Custom);
+        win.w.settings.SetCustomWidth(10);
+        win.w.settings.SetCustomHeight(10);
+        win.w.settings.SetCustomMines(mines);
+        win.w.settings.SetNoGuess(noGuess ? -1 : 0);
+        win.w.game.NewGame();
+        // Classic: the single mine in the far corner, so the first uncover opens a region.
+        if (!noGuess) win.board(QStringLiteral("..........\n").repeated(9) + QStringLiteral(".........*"));
+        game.cursorTo(0, 0);
+        game.key(Qt::Key_Space);
+        const QStringList said = game.said();
+        const int opened = openCells(win.w.board);
+        QVERIFY(opened > 1);
+        const QString counted = language == u"de" ? QStringLiteral("leer, %1 Kästchen geöffnet")
+                                                  : QStringLiteral("empty, %1 cells opened");
+        QCOMPARE(said.value(0), counted.arg(opened));
+    }
+
+    // The winning key's own result comes before the win, and both before the name prompt.
+    void theWinningMoveIsHeardBeforeTheWin()
+    {
+        Spoken game(QStringLiteral("en"));
+        Window& win = *game.win;
+        win.board(QStringLiteral("....\n....\n...*"));
+        win.form.SetTimeText(QStringLiteral("005"));
+        win.w.dialogs.nameToType = QStringLiteral("Ann");
+        win.w.dialogs.onInputBox = [] { heard() << QStringLiteral("<name prompt>"); };
+        game.cursorTo(0, 0);
+        game.key(Qt::Key_Space);
+        QCOMPARE(game.said(), (QStringList { "empty, 11 cells opened", "Game won in 5 seconds", "<name prompt>" }));
+    }
+
+    // The hint's sentence is the board's description while its marks show: no way of starting
+    // again leaves it behind for a reader to read on the new board.
+    void everyRestartLeavesNoHintBehind_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : { "New", "face button", "Beginner", "Custom ...", "a key" })
+            QTest::newRow(how) << how;
+    }
+    void everyRestartLeavesNoHintBehind()
+    {
+        QFETCH(QString, how);
+        Spoken game(QStringLiteral("en"));
+        Window& win = *game.win;
+        win.board(QStringLiteral("....\n....\n..*.\n.*.."));
+        action(win.form, QStringLiteral("Hint"))->trigger();
+        QVERIFY(!game.board()->accessibleDescription().isEmpty());
+        win.w.game.SetCustomFieldDialogFactory(
+            [] { return std::make_unique<AnsweringDialog>(QStringLiteral("OK"), "8", "8", "5"); });
+        if (how == u"face button") {
+            win.form.cmdGame()->click();
+        } else if (how == u"a key") {
+            game.cursorTo(3, 3);
+            game.key(Qt::Key_Space);
+        } else {
+            action(win.form, how)->trigger();
+        }
+        QCOMPARE(game.board()->accessibleDescription(), QString());
+    }
+};
+
+QTEST_MAIN(TestSpeech)
+#include "tst_speech.moc"

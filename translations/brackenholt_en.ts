@@ -1,0 +1,60 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>BoardWidget</name>
+    <message numerus="yes">
+        <source>%n cells opened</source>
+        <translation>
+            <numerusform>%n cell opened</numerusform>
+            <numerusform>%n cells opened</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n cells opened</source>
+        <translation>
+            <numerusform>%1, %n cell opened</numerusform>
+            <numerusform>%1, %n cells opened</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2 mines left</source>
+        <translation>
+            <numerusform>%1, %2 mine left</numerusform>
+            <numerusform>%1, %2 mines left</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message numerus="yes">
+        <source>Game won in %n seconds</source>
+        <translation>
+            <numerusform>Game won in %n second</numerusform>
+            <numerusform>Game won in %n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines</source>
+        <translation>
+            <numerusform>New game: %1 × %2 cells, %n mine</numerusform>
+            <numerusform>New game: %1 × %2 cells, %n mines</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mines left</source>
+        <translation>
+            <numerusform>%1 mine left</numerusform>
+            <numerusform>%1 mines left</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
