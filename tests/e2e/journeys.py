@@ -304,14 +304,14 @@ def custom(s):
         wait_global(s, ("GameType", "CustomWidth", "CustomHeight", "CustomMines"),
                     ("3", str(cols - 1), str(rows - 1), str(mines)), f"{typed}: the custom field stored")
 
-    # Cancel (Escape does nothing) leaves the board, the window and the settings alone.
+    # Escape, then Cancel, leave the board, the window and the settings alone.
     geometry = s.geometry(s.main)
     before_pixels = board.board_pixels(s.screenshot()).rgb
     before_settings = settings_text(s)
-    dialog = custom_dialog(s, ("30", "20", "99"))
+    custom_dialog(s, ("30", "20", "99"))
     s.key("Escape")
-    s.wait_none(lambda: None if s.windows("Custom Field") == [dialog] else s.windows("Custom Field") or "no dialog",
-                "Escape closed the Custom Field dialog", within=2)
+    s.wait_window_gone("Custom Field")
+    dialog = custom_dialog(s, ("30", "20", "99"))
     dx, dy, _, _ = s.geometry(dialog)
     s.click(1, at=(dx + 128 + 28, dy + 72 + 12))
     s.wait_window_gone("Custom Field")
