@@ -13,9 +13,11 @@ packages=(
 for wanted in "$@"; do
   case "$wanted" in
     # dbus, at-spi2-core and python3-pyatspi: the journeys read the game as a screen reader does.
-    # orca, speech-dispatcher, espeak-ng and openbox: the Orca journeys listen to the real screen reader.
+    # orca, speech-dispatcher, espeak-ng and openbox: the Orca journeys listen to the real screen reader,
+    # speaking through speech-dispatcher's espeak-ng module as on a desktop (apt adds it to speech-dispatcher
+    # as a recommended package, left out here).
     --test) packages+=(clang-format xvfb xdotool imagemagick x11-utils python3 libbenchmark-dev appstream desktop-file-utils dpkg-dev file lintian dbus at-spi2-core python3-pyatspi
-                       orca speech-dispatcher espeak-ng openbox locales) ;;
+                       orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox locales) ;;
     # libFuzzer and the sanitizers' runtimes come with clang's runtime package.
     --hardened) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $wanted" >&2; exit 2 ;;

@@ -7,7 +7,8 @@ screen reader listens, in English and in German, asserting what it speaks.
 
 Each journey starts its own X server, a private session bus with the accessibility bus
 on it, a window manager (openbox: something must hand out the focus), and Orca with its
-speech going through speech-dispatcher and espeak-ng into a null audio device. Orca
+speech going through speech-dispatcher (its espeak-ng module where installed, as on a
+desktop, else its dummy module) into a null audio device. Orca
 writes every utterance into its debug file as SPEECH OUTPUT: '...'; the journey waits
 for each expected utterance to appear there. Exit code 0 on success, 1 on failure,
 77 when a tool is missing.
@@ -29,6 +30,7 @@ from harness import BUS_LAUNCHER, SYSTEM_PYTHON, Fail, check
 from journeys import LOSS_BOARD, WIN_BOARD
 
 ORCA = "/usr/bin/orca"
+ESPEAK_NG_MODULE = "/usr/lib/speech-dispatcher-modules/sd_espeak-ng"
 
 # Orca opens its debug file block-buffered; this starts it with that file line-buffered,
 # so that each utterance can be read as soon as it is spoken.
@@ -91,6 +93,16 @@ def start_speech(desktop):
                     "--communication-method", "unix_socket", "--socket-path", socket],
                    "speech-dispatcher.log", stdin=subprocess.DEVNULL)
     s.wait_until(lambda: os.path.exists(socket), "speech-dispatcher's socket", timeout=30)
+    # It read these settings, and where the module is installed it speaks through it, not the dummy.
+    wanted = [f'Configuration has been read from "{os.path.join(settings, "speechd.conf")}"']
+    if os.access(ESPEAK_NG_MODULE, os.X_OK):
+        wanted.append("Module espeak-ng started successfully")
+
+    def started():
+        with open(os.path.join(s.tmp, "speech-dispatcher.log"), encoding="utf-8", errors="replace") as f:
+            told = f.read()
+        return all(line in told for line in wanted)
+    s.wait_until(started, f"speech-dispatcher to say {wanted}", timeout=30)
     return logs
 
 
