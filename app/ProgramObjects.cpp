@@ -9,7 +9,7 @@
 
 ProgramObjects::ProgramObjects()
     : Store(SettingsStore::DefaultFilePath(), &Notice)
-    , HkeyCurrentUser(Registry::DefaultRootFolder(), &Notice)
+    , HkeyCurrentUser(Registry::DefaultRootFolder(), &Notice, SettingsStore::DefaultLockFile())
     , Highscores { std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser),
         std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , NoGuessHighscores { std::make_unique<clsHighscore>(HkeyCurrentUser),

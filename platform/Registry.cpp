@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/StorageNotice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,10 +20,16 @@ constexpr qint64 maxValueSize = 16 * 1024 * 1024;
 
 } // namespace
 
-Registry::Registry(const QString& rootFolder, StorageNotice* notice)
+Registry::Registry(const QString& rootFolder, StorageNotice* notice, const QString& lockFile)
     : m_root(rootFolder)
     , m_notice(notice)
+    , m_lockFile(lockFile.isEmpty() ? rootFolder + QStringLiteral("/Brackenholt.lock") : lockFile)
 {
+}
+
+void Registry::tellFailure(const QString& file, const QString& why) const
+{
+    if (m_notice) m_notice->Failed(file, why);
 }
 
 QString Registry::DefaultRootFolder()
@@ -56,13 +63,58 @@ std::optional<Registry::Value> Registry::queryValue(const QString& subKey, const
     return std::nullopt;
 }
 
+bool Registry::readValue(
+    const QString& subKey, const QString& valueName, std::optional<Value>& value, QString& why) const
+{
+    value.reset();
+    for (const Type type : { Type::String, Type::Binary }) {
+        QFile file(valueFile(subKey, valueName, type));
+        if (!QFileInfo(file.fileName()).isFile()) continue;
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = file.errorString();
+            return false;
+        }
+        if (file.size() > maxValueSize) {
+            why = unreadableReason(subKey, valueName);
+            return false;
+        }
+        QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            why = file.errorString();
+            return false;
+        }
+        value = Value { type, std::move(data) };
+        return true;
+    }
+    return true;
+}
+
 bool Registry::isUnreadable(const QString& subKey, const QString& valueName) const
 {
+    return !unreadableReason(subKey, valueName).isEmpty();
+}
+
+QString Registry::unreadableReason(const QString& subKey, const QString& valueName) const
+{
     for (const Type type : { Type::String, Type::Binary }) {
-        const QFileInfo info(valueFile(subKey, valueName, type));
+        const QString path = valueFile(subKey, valueName, type);
+        const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) continue;
-        if (!info.isFile() || !info.isReadable() || info.size() > maxValueSize) return true;
+        if (info.isDir()) return QCoreApplication::translate("Registry", "\"%1\" is a folder, not a file.").arg(path);
+        if (!info.isFile()) return QCoreApplication::translate("Registry", "\"%1\" is not a plain file.").arg(path);
+        if (!info.isReadable())
+            return QCoreApplication::translate("Registry", "The file \"%1\" cannot be read.").arg(path);
+        if (info.size() > maxValueSize)
+            return QCoreApplication::translate("Registry", "The file \"%1\" is too large for a best-time list.")
+                .arg(path);
     }
+    return QString();
+}
+
+bool Registry::valueExists(const QString& subKey, const QString& valueName) const
+{
+    for (const Type type : { Type::String, Type::Binary })
+        if (QFileInfo(valueFile(subKey, valueName, type)).isFile()) return true;
     return false;
 }
 

@@ -56,6 +56,17 @@ void clsSettings::writeNumber(const char* section, const char* key, int32_t valu
     m_lastWriteOk = m_store.write(QLatin1String(section), QLatin1String(key), QString::number(value));
 }
 
+void clsSettings::countNumber(const char* key, int32_t value)
+{
+    // Another copy of the game may count too: what is stored is the change from the count this
+    // run sees, added to the count on disk when the write happens.
+    const int64_t change = int64_t(value) - readNumber(kStatistics, key, 0);
+    m_lastWriteOk
+        = m_store.change(QLatin1String(kStatistics), QLatin1String(key), [change](const std::optional<QString>& text) {
+              return QString::number(TextRules::ClampToInt32(int64_t(DecodeNumber(text, 0)) + change));
+          });
+}
+
 #define BH_NUMBER_PROPERTY(Name, Section, Default)                                                                     \
     int32_t clsSettings::Name() const { return readNumber(Section, #Name, Default); }                                  \
     void clsSettings::Set##Name(int32_t value) { writeNumber(Section, #Name, value); }
@@ -70,13 +81,19 @@ BH_NUMBER_PROPERTY(LightCell, kColors, 0x00FFFFFF)
 BH_NUMBER_PROPERTY(DarkCell, kColors, 0x007F7F7F)
 BH_NUMBER_PROPERTY(WrongCell, kColors, 0x000000FF)
 BH_NUMBER_PROPERTY(Background, kColors, int32_t(0x8000000F))
-BH_NUMBER_PROPERTY(GamesPlayed, kStatistics, 0)
-BH_NUMBER_PROPERTY(GamesWon, kStatistics, 0)
-BH_NUMBER_PROPERTY(GamesLost, kStatistics, 0)
-BH_NUMBER_PROPERTY(GamesUnfinished, kStatistics, 0)
-BH_NUMBER_PROPERTY(GamesTimePlayed, kStatistics, 0)
+
+#define BH_COUNTER_PROPERTY(Name)                                                                                      \
+    int32_t clsSettings::Name() const { return readNumber(kStatistics, #Name, 0); }                                    \
+    void clsSettings::Set##Name(int32_t value) { countNumber(#Name, value); }
+
+BH_COUNTER_PROPERTY(GamesPlayed)
+BH_COUNTER_PROPERTY(GamesWon)
+BH_COUNTER_PROPERTY(GamesLost)
+BH_COUNTER_PROPERTY(GamesUnfinished)
+BH_COUNTER_PROPERTY(GamesTimePlayed)
 
 #undef BH_NUMBER_PROPERTY
+#undef BH_COUNTER_PROPERTY
 
 int16_t clsSettings::Sound() const { return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("Sound"))); }
 

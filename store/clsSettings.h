@@ -17,7 +17,8 @@ public:
 };
 
 // The game's options and statistics. Nothing is held here: every read fetches the
-// key from the store and every write stores it at once.
+// key from the store and every write stores it at once. An option stores its value; a statistic
+// stores its change, so that the games of two copies of the game running at once both count.
 class clsSettings {
 public:
     explicit clsSettings(SettingsStore& store);
@@ -91,6 +92,7 @@ public:
 private:
     int32_t readNumber(const char* section, const char* key, int32_t fallback) const;
     void writeNumber(const char* section, const char* key, int32_t value);
+    void countNumber(const char* key, int32_t value);
 
     SettingsStore& m_store;
     ISettingsTarget* m_target = nullptr;

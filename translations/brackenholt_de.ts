@@ -70,6 +70,13 @@
     </message>
 </context>
 <context>
+    <name>CheckedFile</name>
+    <message>
+        <source>The file holds %1 of %2 bytes.</source>
+        <translation>Die Datei enthält %1 von %2 Bytes.</translation>
+    </message>
+</context>
+<context>
     <name>Hint</name>
     <message>
         <source>column %1, row %2</source>
@@ -144,6 +151,25 @@
     </message>
 </context>
 <context>
+    <name>Registry</name>
+    <message>
+        <source>&quot;%1&quot; is a folder, not a file.</source>
+        <translation>„%1“ ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a plain file.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is too large for a best-time list.</source>
+        <translation>Die Datei „%1“ ist zu groß für eine Bestzeitenliste.</translation>
+    </message>
+</context>
+<context>
     <name>SavedGame</name>
     <message>
         <source>The file is too short to be a saved game.</source>
@@ -193,8 +219,24 @@
         <translation>Die Datei „%1“ ist keine Einstellungsdatei.</translation>
     </message>
     <message>
-        <source>The working copy &quot;%1&quot; could not be written whole.</source>
-        <translation>Die Arbeitskopie „%1“ konnte nicht vollständig geschrieben werden.</translation>
+        <source>The file &quot;%1&quot; is larger than %2 bytes: too large for a settings file.</source>
+        <translation>Die Datei „%1“ ist größer als %2 Bytes: zu groß für eine Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read back in the folder &quot;%1&quot;.</source>
+        <translation>Die Einstellungen konnten im Ordner „%1“ nicht zurückgelesen werden.</translation>
+    </message>
+    <message>
+        <source>The settings could not be written in the folder &quot;%1&quot;.</source>
+        <translation>Die Einstellungen konnten im Ordner „%1“ nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The settings could not be laid out in the file&apos;s format.</source>
+        <translation>Die Einstellungen konnten nicht im Format der Datei angeordnet werden.</translation>
+    </message>
+    <message>
+        <source>The settings could not be written whole in the folder &quot;%1&quot;.</source>
+        <translation>Die Einstellungen konnten im Ordner „%1“ nicht vollständig geschrieben werden.</translation>
     </message>
 </context>
 <context>
@@ -210,6 +252,17 @@
     <message>
         <source>Brackenholt plays on and saves them again at the next chance and when it ends.</source>
         <translation>Brackenholt läuft weiter und speichert sie bei der nächsten Gelegenheit und beim Beenden erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>StoreLock</name>
+    <message>
+        <source>Another copy of Brackenholt holds the lock &quot;%1&quot;.</source>
+        <translation>Eine andere Kopie von Brackenholt hält die Sperre „%1“.</translation>
+    </message>
+    <message>
+        <source>The lock &quot;%1&quot; cannot be made.</source>
+        <translation>Die Sperre „%1“ kann nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

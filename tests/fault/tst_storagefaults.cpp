@@ -32,15 +32,6 @@ namespace {
 
 using Files = QMap<QString, QByteArray>;
 
-// The stores' working copies go in tmp/ beside the stored files, or where the test says.
-QString copyFolder;
-QString copyBase(const QString& folder)
-{
-    const QString base = copyFolder.isEmpty() ? folder + QStringLiteral("/tmp") : copyFolder;
-    QDir().mkpath(base);
-    return base;
-}
-
 // The game's stores on one folder, as the program builds them.
 struct World {
     explicit World(const QString& folder, FakeDialogs& dialogs)
@@ -67,9 +58,10 @@ struct World {
     QString folder;
     FakeDialogs& dialogs;
     StorageNotice notice;
-    // The working copies inside the folder too, so that their calls are counted with the rest.
-    SettingsStore store { folder + QStringLiteral("/Brackenholt.conf"), &notice, copyBase(folder) };
-    Registry registry { folder + QStringLiteral("/registry/HKEY_CURRENT_USER"), &notice };
+    // The working copies and the lock inside the folder too, so that their calls are counted with the rest.
+    SettingsStore store { folder + QStringLiteral("/Brackenholt.conf"), &notice };
+    Registry registry { folder + QStringLiteral("/registry/HKEY_CURRENT_USER"), &notice,
+        SettingsStore::LockFileOf(store.filePath()) };
     clsSettings settings { store };
     RandomSource random;
     clsHighscore beginner { registry }, intermediate { registry }, expert { registry };
@@ -135,7 +127,6 @@ Files storedFiles(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = QDir(folder).relativeFilePath(path);
-        if (name.startsWith(QStringLiteral("tmp/"))) continue;
         QFile file(path);
         files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
     }
@@ -157,7 +148,7 @@ void copyFiles(const QString& from, const QString& to)
 QString freshFolder(const QTemporaryDir& root, const QString& seeded, const QString& name)
 {
     const QString folder = root.filePath(name);
-    QDir().mkpath(folder + QStringLiteral("/tmp"));
+    QDir().mkpath(folder);
     copyFiles(seeded, folder);
     return folder;
 }
@@ -272,12 +263,9 @@ private slots:
     void aFolderThatStaysReadOnly()
     {
         const QString folder = freshFolder(m_root, m_seeded, QStringLiteral("read-only"));
-        // The working copy lives where the system keeps such files, which here can be written.
-        copyFolder = m_root.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(copyFolder);
-        const auto back = qScopeGuard([] { copyFolder.clear(); });
         const Files old = storedFiles(folder);
-        const QString settingsFile = folder + QStringLiteral("/Brackenholt.conf");
+        const QString beginnerCount
+            = folder + QStringLiteral("/registry/HKEY_CURRENT_USER/Highscore/Brackenholt.Beginner/Count.REG_SZ");
         FakeDialogs dialogs;
         {
             World w(folder, dialogs);
@@ -295,7 +283,8 @@ private slots:
             QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ann"));
             QCOMPARE(dialogs.messages.size(), size_t(1));
             QCOMPARE(dialogs.messages.front().title, QStringLiteral("Error"));
-            QCOMPARE(dialogs.messages.front().text, StorageNotice::Text(settingsFile, qt_error_string(EROFS)));
+            // The best time is the first thing the run stores, the moment its name is entered.
+            QCOMPARE(dialogs.messages.front().text, StorageNotice::Text(beginnerCount, qt_error_string(EROFS)));
             w.end();
         }
         QCOMPARE(dialogs.messages.size(), size_t(1));

@@ -51,11 +51,15 @@ private slots:
             QCOMPARE(program.MainForm->numMines()->Text(), QStringLiteral("010"));
             QCOMPARE(program.Settings.GamesPlayed(), 1);
             program.Highscores[0]->NewEntry(QStringLiteral("Ann"), 12); // a best time just before Exit
+            // Stored the moment it is entered; the other lists are written when released.
+            QCOMPARE(read(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY")).left(6),
+                QByteArray("A\0n\0n\0", 6));
+            QVERIFY(!QFile::exists(key(QStringLiteral("Brackenholt.Expert"))));
             program.MainForm->mnuHighscore_Click();
             QTimer::singleShot(0, program.MainForm.get(), [&] { program.MainForm->mnuExit_Click(); });
             QTimer::singleShot(5000, qApp, [] { QFAIL("the program did not end"); });
             QCOMPARE(QApplication::exec(), 0);
-            QVERIFY(!QFile::exists(key(QStringLiteral("Brackenholt.Beginner")))); // written when released
+            QVERIFY(!QFile::exists(key(QStringLiteral("Brackenholt.Expert")))); // written when released
         }
         for (const QString& list : { QStringLiteral("Brackenholt.Beginner"), QStringLiteral("Brackenholt.Intermediate"),
                  QStringLiteral("Brackenholt.Expert") }) {

@@ -4,6 +4,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QtEndian>
 
@@ -56,6 +57,34 @@ private slots:
         w.game.NewGame();
         QVERIFY(w.board.SaveBoard(w.path(QStringLiteral("game.bhg")), 12));
         QCOMPARE(readAll(w.path(QStringLiteral("game.bhg"))).size(), bytes);
+    }
+
+    // Save over a symbolic link (one planted in a shared folder, say): the saved game takes the
+    // link's place, and the file the link points to stays as it was. A plain file the player
+    // chose is replaced as before, keeping its permissions.
+    void saveReplacesALinkNotItsTarget()
+    {
+        TestWorld w;
+        const QString target = w.path(QStringLiteral("precious.txt"));
+        const QString link = w.path(QStringLiteral("link.bhg"));
+        writeAll(target, "the player's own file");
+        QVERIFY(QFile::link(target, link));
+        LoadBoard(w.board, QStringLiteral("*.\n.."));
+        QVERIFY(w.board.SaveBoard(link, 12));
+        QCOMPARE(readAll(target), QByteArray("the player's own file"));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        const QString fresh = w.path(QStringLiteral("fresh.bhg"));
+        QVERIFY(w.board.SaveBoard(fresh, 12));
+        QCOMPARE(readAll(link), readAll(fresh));
+
+        const QString plain = w.path(QStringLiteral("plain.bhg"));
+        writeAll(plain, "old");
+        QVERIFY(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(w.board.SaveBoard(plain, 12));
+        QCOMPARE(readAll(plain), readAll(link));
+        QCOMPARE(
+            QFile::permissions(plain) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+            QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void byteLayout()

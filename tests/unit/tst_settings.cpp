@@ -169,6 +169,61 @@ private slots:
         }
     }
 
+    // Files QSettings reads but will not write itself: the next write stores what was read, with
+    // this run's change; only the lines it could not read go.
+    void handEditedFilesTakeAWrite_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray body("GameType=2\n[Statistics]\nGamesWon=3\n");
+        QTest::newRow("a comment") << QByteArray("# my note\n[Global]\n") + body;
+        QTest::newRow("a byte-order mark") << QByteArray("\xef\xbb\xbf[Global]\n") + body;
+        QTest::newRow("a line without =") << QByteArray("[Global]\nno equals sign here\n") + body;
+        QTest::newRow("a cut section header") << QByteArray("[Global\n") + body;
+    }
+    void handEditedFilesTakeAWrite()
+    {
+        QFETCH(QByteArray, content);
+        writeRaw(content);
+        {
+            SettingsStore store(file());
+            clsSettings s(store);
+            QVERIFY(store.Problem().isEmpty());
+            QCOMPARE(s.GameType(), 2);
+            s.SetCellSize(2);
+            QVERIFY(s.LastWriteSucceeded());
+            s.SetGamesWon(clsSettings::Counted(s.GamesWon(), 1));
+            QVERIFY(s.LastWriteSucceeded());
+        }
+        QCOMPARE(onDisk(), QByteArray("[Global]\nCellSize=2\nGameType=2\n\n[Statistics]\nGamesWon=4\n"));
+    }
+
+    // A file far larger than any the game writes is told and left alone; the game plays on
+    // its defaults.
+    void anOverlongFileIsLeftAlone()
+    {
+        QByteArray content("[Global]\nGameType=2\n");
+        content += "[Padding]\n";
+        while (content.size() <= SettingsStore::MaxFileSize)
+            content += "Key" + QByteArray::number(content.size()) + "=0123456789012345678901234567890123456789\n";
+        writeRaw(content);
+        SettingsStore store(file());
+        clsSettings s(store);
+        QVERIFY(store.Problem().contains(file()));
+        QCOMPARE(s.GameType(), 0);
+        s.SetCellSize(1);
+        QVERIFY(!s.LastWriteSucceeded());
+        QCOMPARE(onDisk(), content);
+    }
+
+    void aRelativeConfigHomeIsIgnored()
+    {
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", "relative/config");
+        const QString folder = SettingsStore::DefaultConfigFolder();
+        qputenv("XDG_CONFIG_HOME", before);
+        QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.config/Brackenholt"));
+    }
+
     void aFolderInPlaceOfTheFile()
     {
         const QString folder = m_dir.path() + QStringLiteral("/folder.conf");
