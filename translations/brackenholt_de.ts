@@ -61,6 +61,22 @@
             <numerusform>%1, %2 Minen übrig</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1, column %2</source>
+        <translation>%1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>%1, row %2</source>
+        <translation>%1, Zeile %2</translation>
+    </message>
+    <message>
+        <source>around column %1, row %2: %3</source>
+        <translation>um Spalte %1, Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CheckedFile</name>
@@ -585,13 +601,6 @@ Bitte geben Sie Ihren Namen ein.</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <source>New game: %1 × %2 cells, %n mines</source>
-        <translation>
-            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Mine</numerusform>
-            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Minen</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n seconds</source>
         <translation>
             <numerusform>%n Sekunde</numerusform>
@@ -623,6 +632,27 @@ Bitte geben Sie Ihren Namen ein.</translation>
         <translation>
             <numerusform>%1 Mine übrig</numerusform>
             <numerusform>%1 Minen übrig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines, no guessing. C reads the counters.</source>
+        <translation>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Mine, ohne Raten. C liest die Zähler vor.</numerusform>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Minen, ohne Raten. C liest die Zähler vor.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines. C reads the counters.</source>
+        <translation>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Mine. C liest die Zähler vor.</numerusform>
+            <numerusform>Neues Spiel: %1 × %2 Kästchen, %n Minen. C liest die Zähler vor.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Game opened: %1 × %2 cells, %3 mines left</source>
+        <translation>
+            <numerusform>Spiel geöffnet: %1 × %2 Kästchen, %3 Mine übrig</numerusform>
+            <numerusform>Spiel geöffnet: %1 × %2 Kästchen, %3 Minen übrig</numerusform>
         </translation>
     </message>
 </context>

@@ -36,13 +36,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>New game: %1 × %2 cells, %n mines</source>
-        <translation>
-            <numerusform>New game: %1 × %2 cells, %n mine</numerusform>
-            <numerusform>New game: %1 × %2 cells, %n mines</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n seconds</source>
         <translation>
             <numerusform>%n second</numerusform>
@@ -54,6 +47,27 @@
         <translation>
             <numerusform>%1 mine left</numerusform>
             <numerusform>%1 mines left</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines, no guessing. C reads the counters.</source>
+        <translation>
+            <numerusform>New game: %1 × %2 cells, %n mine, no guessing. C reads the counters.</numerusform>
+            <numerusform>New game: %1 × %2 cells, %n mines, no guessing. C reads the counters.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>New game: %1 × %2 cells, %n mines. C reads the counters.</source>
+        <translation>
+            <numerusform>New game: %1 × %2 cells, %n mine. C reads the counters.</numerusform>
+            <numerusform>New game: %1 × %2 cells, %n mines. C reads the counters.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Game opened: %1 × %2 cells, %3 mines left</source>
+        <translation>
+            <numerusform>Game opened: %1 × %2 cells, %3 mine left</numerusform>
+            <numerusform>Game opened: %1 × %2 cells, %3 mines left</numerusform>
         </translation>
     </message>
 </context>

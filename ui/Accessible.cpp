@@ -180,7 +180,7 @@ void* BoardCellAccessible::interface_cast(QAccessible::InterfaceType type)
     return nullptr;
 }
 
-QString BoardCellAccessible::shownText() const { return m_board ? m_board->cellSentence(m_column, m_row) : QString(); }
+QString BoardCellAccessible::shownText() const { return m_board ? m_board->spokenCell(m_column, m_row) : QString(); }
 
 // ---- the counters ----
 

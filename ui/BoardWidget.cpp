@@ -153,6 +153,8 @@ void BoardWidget::hideCursor()
 {
     forgetHeldKey();
     clearHint();
+    m_place = Place::Whole;
+    m_result.clear();
     if (!m_cursorShown) return;
     m_cursorShown = false;
     update(cellRect(m_cursor));
@@ -186,6 +188,7 @@ bool BoardWidget::moveCursor(int key)
         // player sees where it starts before it goes anywhere.
         m_cursorShown = true;
         m_cursor = QPoint(0, 0);
+        m_place = Place::Whole;
     } else {
         const QPoint within(std::clamp(to.x(), 0, columnCount() - 1), std::clamp(to.y(), 0, rowCount() - 1));
         if (within == m_cursor) {
@@ -193,8 +196,10 @@ bool BoardWidget::moveCursor(int key)
             if (m_announcer && QAccessible::isActive()) m_announcer->say(tr("edge"));
             return true;
         }
+        m_place = within.y() == m_cursor.y() ? Place::Column : within.x() == m_cursor.x() ? Place::Row : Place::Whole;
         m_cursor = within;
     }
+    m_result.clear();
     cursorMoved();
     return true;
 }
@@ -230,6 +235,15 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     if (moveCursor(key)) return;
     if (key == Qt::Key_C) {
         if (!again) emit countersAsked();
+        return;
+    }
+    if (key == Qt::Key_N || key == Qt::Key_R) {
+        if (!again && m_announcer && QAccessible::isActive())
+            m_announcer->say(key == Qt::Key_N ? neighboursSentence() : rowSentence());
+        return;
+    }
+    if (key == Qt::Key_J) {
+        if (!again) jumpToHint();
         return;
     }
     const bool cellKey = isPressKey(key) || key == Qt::Key_F || key == Qt::Key_D;
@@ -304,7 +318,9 @@ void BoardWidget::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (m_cursorShown) update(cellRect(m_cursor));
     // Qt tells a screen reader of the board itself taking the focus after this event: the
-    // cell follows once that is done, so that the reader ends on the cell.
+    // cell follows once that is done, so that the reader ends on the cell, with its whole place.
+    m_place = Place::Whole;
+    m_result.clear();
     QTimer::singleShot(0, this, [this] { announceFocus(); });
 }
 
@@ -385,7 +401,79 @@ void BoardWidget::announceResult(int key, int openedBefore)
         const bool mine = m_board.LookAt(m_cursor.x(), m_cursor.y()).kind == CellLook::Kind::Mine;
         sentence = opened > 1 && !mine ? tr("%1, %n cells opened", nullptr, opened).arg(name) : name;
     }
-    m_announcer->say(sentence);
+    // Heard as the cell itself, told afresh: the result of a key is no notification.
+    if (!m_cursorShown || !hasFocus()) {
+        m_announcer->say(sentence);
+        return;
+    }
+    m_result = sentence;
+    reportCursorCell();
+}
+
+void BoardWidget::reportCursorCell()
+{
+    if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        table->forgetCell(m_cursor.y() * columnCount() + m_cursor.x());
+    m_focusedCell = -1;
+    announceFocus();
+}
+
+QString BoardWidget::spokenCell(int column, int row) const
+{
+    const bool cursor = m_cursorShown && hasFocus() && m_cursor == QPoint(column, row);
+    if (!cursor) return cellSentence(column, row);
+    if (!m_result.isEmpty()) return m_result;
+    const QString name = cellName(column, row);
+    switch (m_place) {
+        case Place::Column: return tr("%1, column %2").arg(name).arg(column + 1);
+        case Place::Row: return tr("%1, row %2").arg(name).arg(row + 1);
+        case Place::Whole: break;
+    }
+    return cellSentence(column, row);
+}
+
+QString BoardWidget::neighboursSentence() const
+{
+    QStringList names;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) {
+                const QString name = cellName(m_cursor.x() + dx, m_cursor.y() + dy);
+                if (!name.isEmpty()) names << name;
+            }
+    return tr("around column %1, row %2: %3")
+        .arg(m_cursor.x() + 1)
+        .arg(m_cursor.y() + 1)
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+QString BoardWidget::rowSentence() const
+{
+    // Runs of the same look are counted ("5 covered"); numbers are read one by one.
+    QStringList parts;
+    const int columns = columnCount();
+    for (int x = 0; x < columns;) {
+        const QString name = cellName(x, m_cursor.y());
+        int run = 1;
+        bool number = false;
+        name.toInt(&number);
+        while (!number && x + run < columns && cellName(x + run, m_cursor.y()) == name)
+            ++run;
+        parts << (run > 1 ? QStringLiteral("%1 %2").arg(run).arg(name) : name);
+        x += run;
+    }
+    return tr("row %1: %2").arg(m_cursor.y() + 1).arg(parts.join(QStringLiteral(", ")));
+}
+
+void BoardWidget::jumpToHint()
+{
+    if (!m_hintShown || columnCount() == 0) return;
+    update(cellRect(m_cursor));
+    m_cursorShown = true;
+    m_cursor = m_hintCell;
+    m_place = Place::Whole;
+    m_result.clear();
+    cursorMoved();
 }
 
 void BoardWidget::announceFocus()

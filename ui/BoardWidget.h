@@ -51,6 +51,12 @@ public:
     QString cellName(int column, int row) const;
     // The cell's name with its place, as the cursor's cell is spoken: "covered, column 3, row 4".
     QString cellSentence(int column, int row) const;
+    // What a screen reader speaks for the cell: for the cursor's, briefly what changed, then where
+    // (a move along a row names the column, along a column the row), or the result of its key.
+    QString spokenCell(int column, int row) const;
+    // The eight cells around the cursor, and the cursor's row, as the survey keys speak them.
+    QString neighboursSentence() const;
+    QString rowSentence() const;
     // Where the results of the keys are spoken; none speaks nothing.
     void setAnnouncer(Announcer* announcer) { m_announcer = announcer; }
     int columnCount() const;
@@ -95,6 +101,10 @@ private:
     void cursorMoved();
     QPointF cursorCentre() const;
     void announceFocus();
+    // Tells a screen reader the cursor's cell afresh, as a new object, so that it speaks it again.
+    void reportCursorCell();
+    // J: the cursor to the hint's cell.
+    void jumpToHint();
     // Forgets a held Space or Enter, undoing its press.
     void forgetHeldKey();
     // Speaks what a key on the cursor's cell did; openedBefore counts the safe cells open before it.
@@ -138,4 +148,9 @@ private:
     std::vector<QPoint> m_hintReasons;
     Announcer* m_announcer = nullptr;
     int m_focusedCell = -1; // the cell last told to a screen reader as focused
+    // How much of the cursor's place its cell says: all of it, or what the last move changed.
+    enum class Place { Whole, Column, Row };
+    Place m_place = Place::Whole;
+    // The result of the last key on the cursor's cell, spoken as the cell until the cursor moves.
+    QString m_result;
 };

@@ -280,9 +280,10 @@ void frmMain::announceNewGame()
 {
     if (m_world.Game.Outcome() != GameOutcome::Running) return;
     const clsBoard& board = m_world.Board;
-    m_announcer->say(tr("New game: %1 × %2 cells, %n mines", nullptr, board.Mines)
-                         .arg(int64_t(board.Width) + 1)
-                         .arg(int64_t(board.Height) + 1));
+    const QString sentence = m_world.Game.NoGuessGame
+        ? tr("New game: %1 × %2 cells, %n mines, no guessing. C reads the counters.", nullptr, board.Mines)
+        : tr("New game: %1 × %2 cells, %n mines. C reads the counters.", nullptr, board.Mines);
+    m_announcer->say(sentence.arg(int64_t(board.Width) + 1).arg(int64_t(board.Height) + 1));
 }
 
 void frmMain::announceCounters()
@@ -452,6 +453,12 @@ void frmMain::mnuOpen_Click()
     // The running flag stays as the file held it: an ended game opens ended, so it can
     // never be won (and enter a best-time list) by the next click. Nor does it count as a
     // game begun: it could never leave the unfinished games again.
+    const int64_t minesLeft = int64_t(m_world.Board.Mines) - m_world.Board.CountFlags();
+    m_announcer->say(
+        tr("Game opened: %1 × %2 cells, %3 mines left", nullptr, int(std::min<int64_t>(std::abs(minesLeft), 1000)))
+            .arg(int64_t(m_world.Board.Width) + 1)
+            .arg(int64_t(m_world.Board.Height) + 1)
+            .arg(minesLeft));
     if (m_world.Game.Started == 0) return;
     clsSettings& settings = m_world.Settings;
     settings.SetGamesUnfinished(clsSettings::Counted(settings.GamesUnfinished(), 1));

@@ -176,13 +176,15 @@ TEXTS = {
     "C.UTF-8": {
         "names": {"covered": "covered", "flag": "flagged", "empty": "empty"},
         "cell": "{}, column {}, row {}",
+        "along a row": "{}, column {}",
+        "along a column": "{}, row {}",
         "flagged": "flagged, {} mines left",
         "opened": "{} cells opened",
         "nothing": "nothing opened",
         "cells opened": "{}, {} cells opened",
         "won": "Game won in {} seconds",
         "lost": "Game lost",
-        "new game": "New game: 10 × 10 cells, 10 mines",
+        "new game": "New game: 10 × 10 cells, 10 mines. C reads the counters",
         "counters": "{} mines left, {} seconds",
         "open title": "Open game ...",
         "statistics title": "Statistics",
@@ -192,13 +194,15 @@ TEXTS = {
     "de_DE.UTF-8": {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
         "cell": "{}, Spalte {}, Zeile {}",
+        "along a row": "{}, Spalte {}",
+        "along a column": "{}, Zeile {}",
         "flagged": "markiert, {} Minen übrig",
         "opened": "{} Kästchen geöffnet",
         "nothing": "nichts geöffnet",
         "cells opened": "{}, {} Kästchen geöffnet",
         "won": "Spiel gewonnen in {} Sekunden",
         "lost": "Spiel verloren",
-        "new game": "Neues Spiel: 10 × 10 Kästchen, 10 Minen",
+        "new game": "Neues Spiel: 10 × 10 Kästchen, 10 Minen. C liest die Zähler vor",
         "counters": "{} Minen übrig, {} Sekunden",
         "open title": "Spiel öffnen ...",
         "statistics title": "Statistik",
@@ -244,7 +248,12 @@ class Player:
         vertical = self.at is not None and to[0] == self.at[0] and to[1] != self.at[1]
         self.at = to
         self.moves.append([mark, None, vertical])
-        self.orca.wait(said(self.sentence(*to)), f"the cell {to} spoken with its place", mark)
+        # A move says the cell and the one coordinate that changed.
+        if vertical:
+            text = self.want["along a column"].format(self.name(*to), to[1] + 1)
+        else:
+            text = self.want["along a row"].format(self.name(*to), to[0] + 1)
+        self.orca.wait(said(text), f"the cell {to} spoken with the coordinate that changed", mark)
 
     def show(self):
         """The first arrow shows the cursor on (0, 0); Home, which leaves it there, is tried
@@ -277,12 +286,13 @@ class Player:
         return self.orca.wait(said(text), what, mark)
 
     def check_moves(self):
-        """One utterance with a place per move, and none for a whole row."""
-        place = self.want["cell"].split("{}")[1]  # ", column " or ", Spalte "
+        """One utterance with a place per move, with one coordinate, and none for a whole row."""
+        column, row = (self.want[k].split("{}")[1] for k in ("along a row", "along a column"))
         self.close_move()
         for i, (mark, end, vertical) in enumerate(self.moves):
-            places = [u for u in self.orca.spoken[mark:end] if place in u]
+            places = [u for u in self.orca.spoken[mark:end] if column in u or row in u]
             check(1 <= len(places) <= 2, f"move {i} ({'vertical' if vertical else 'across'}) spoke {places}")
+            check(not any(column in u and row in u for u in places), f"move {i} spoke both coordinates: {places}")
 
 
 def open_board(s, orca, want, rows, name, **fields):
@@ -346,12 +356,15 @@ def play(s, lang):
         player.go(8, 8)
         play_rows[8][8] = "o"
         player.looks = harness.expected_looks(play_rows)
+        counted_from = orca.mark()
         player.key("space", "1", "Space on a 1")
         # Where Am I (keypad Enter) answers with the cell as it is now.
         player.close_move()
         mark = orca.mark()
         s.key("KP_Enter")
         orca.wait(lambda u: player.name(8, 8) in u and ("9" in u), "Where Am I on the uncovered cell", mark)
+        # Utterances where a cell that shows a number is spoken as its result alone.
+        cell_numbers = [(counted_from, orca.mark())]
 
         for x, left in ((3, 9), (5, 8)):
             player.go(x, 3)
@@ -405,7 +418,10 @@ def play(s, lang):
         orca.wait(re.compile(want["hint"]).search, "the hint spoken in one sentence", mark)
         mark = orca.mark()
         s.key("space")
-        orca.wait(lambda u: want["won"].split("{}")[0] in u, "a Custom win told", mark)
+        won = orca.wait(lambda u: want["won"].split("{}")[0] in u, "a Custom win told", mark)
+        check(any(re.fullmatch(r"1\.?", u) for u in orca.spoken[mark:won]),
+              f"the winning move's own result is not heard before the win: {orca.spoken[mark:won + 1]}")
+        cell_numbers.append((mark, orca.mark()))
 
         # A game lost: the mine stepped on ends it, unasked.
         open_board(s, orca, want, LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
@@ -417,8 +433,9 @@ def play(s, lang):
         orca.wait(said(want["lost"]), "the loss told", mark)
 
         # The clock's ticks are never spoken: no utterance is a number alone (the echo of a
-        # digit typed into the file dialog ends with a space).
-        bare = [u for u in orca.spoken if re.fullmatch(r"\d+\.?", u)]
+        # digit typed into the file dialog ends with a space), but for the cell that shows one.
+        bare = [u for i, u in enumerate(orca.spoken)
+                if re.fullmatch(r"\d+\.?", u) and not any(a <= i < b for a, b in cell_numbers)]
         check(not bare, f"numbers spoken alone (the clock?): {bare}")
         s.exit_game()
     finally:

@@ -197,11 +197,11 @@ private slots:
         win.form.SetTimeText(QStringLiteral("041"));
         QCOMPARE(time->textInterface()->text(0, time->textInterface()->characterCount()), QStringLiteral("41"));
         QCOMPARE(mines->text(QAccessible::Name), QStringLiteral("Mines left"));
-        // A cell's text is what Orca speaks on the cursor: its name with its place.
+        // A cell's text is what Orca speaks on the cursor: its name with what the last move changed.
         QAccessibleInterface* cell
             = QAccessible::queryAccessibleInterface(win.picBoard())->tableInterface()->cellAt(0, 1);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("flagged"));
-        QCOMPARE(cell->textInterface()->text(0, -1), QStringLiteral("flagged, column 2, row 1"));
+        QCOMPARE(cell->textInterface()->text(0, -1), QStringLiteral("flagged, column 2"));
     }
 
     void nothingIsAnnouncedWithoutAScreenReader()

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -37,10 +38,16 @@ QStringList& heard()
     return sentences;
 }
 
+// The announcements, and each cell the board reports focused, by the text a reader speaks.
 void listen(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::ObjectShow) return;
-    if (auto* voice = qobject_cast<AnnouncerVoice*>(event->object())) heard() << voice->accessibleName();
+    if (event->type() == QAccessible::ObjectShow) {
+        if (auto* voice = qobject_cast<AnnouncerVoice*>(event->object())) heard() << voice->accessibleName();
+    } else if (event->type() == QAccessible::Focus && qobject_cast<BoardWidget*>(event->object())
+        && event->child() >= 0) {
+        QAccessibleInterface* cell = event->accessibleInterface();
+        heard() << (cell && cell->textInterface() ? cell->textInterface()->text(0, -1) : QStringLiteral("<no cell>"));
+    }
 }
 
 QStringList take() { return std::exchange(heard(), {}); }
@@ -63,7 +70,7 @@ struct Spoken {
         win.emplace();
         QApplication::setActiveWindow(&win->form);
         if (!QTest::qWaitForWindowActive(&win->form)) qWarning("the window did not become active");
-        take();
+        said();
     }
     ~Spoken()
     {
@@ -82,7 +89,7 @@ struct Spoken {
             key(Qt::Key_Right);
         for (int i = 0; i < y; ++i)
             key(Qt::Key_Down);
-        take();
+        said();
     }
     // The sentences heard once the events in hand are done.
     QStringList said()
@@ -120,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QStringList>("sentences");
-        // Steps: a cell "x,y", then keys: S Space, F, D, C, L Left; menu items by name after "menu:"
+        // Steps: a cell "x,y", then keys (S Space, L Left, Rt Right, Dn Down); menu items by name after "menu:"
         // (a blank written "_").
         const QString open = QStringLiteral("....\n....\n..*.\n.*..");
         const QString mines3 = QStringLiteral("***\n...\n...");
@@ -147,12 +154,28 @@ private slots:
                               << QStringList { "markiert, 2 Minen übrig", "2 Minen übrig, 1 Sekunde" };
         QTest::newRow("en a loss") << "en" << open << "2,2 S" << QStringList { "exploded mine", "Game lost" };
         QTest::newRow("de a loss") << "de" << open << "2,2 S" << QStringList { "explodierte Mine", "Spiel verloren" };
+        QTest::newRow("en moves") << "en" << open << "0,0 Rt Dn End Dn"
+                                  << QStringList { "covered, column 2", "covered, row 2", "covered, column 4",
+                                         "covered, row 3" };
+        QTest::newRow("de moves") << "de" << open << "0,0 Rt Dn"
+                                  << QStringList { "verdeckt, Spalte 2", "verdeckt, Zeile 2" };
+        QTest::newRow("en neighbours") << "en" << open << "0,0 S 1,1 N"
+                                       << QStringList { "empty, 10 cells opened",
+                                              "around column 2, row 2: empty, empty, empty, empty, 1, 1, 2, covered" };
+        QTest::newRow("en neighbours at a corner")
+            << "en" << open << "0,0 N" << QStringList { "around column 1, row 1: covered, covered, covered" };
+        QTest::newRow("en row") << "en" << open << "0,0 S 0,2 R"
+                                << QStringList { "empty, 10 cells opened", "row 3: 1, 2, 2 covered" };
+        QTest::newRow("de row") << "de" << open << "0,0 S 0,2 R"
+                                << QStringList { "leer, 10 Kästchen geöffnet", "Zeile 3: 1, 2, 2 verdeckt" };
         QTest::newRow("en the edge") << "en" << open << "0,0 L" << QStringList { "edge" };
         QTest::newRow("de the edge") << "de" << open << "0,0 L" << QStringList { "Rand" };
         QTest::newRow("en new game") << "en" << open << "menu:New"
-                                     << QStringList { "New game: 10 × 10 cells, 10 mines" };
+                                     << QStringList { "New game: 10 × 10 cells, 10 mines. C reads the counters." };
         QTest::newRow("de new game") << "de" << open << "menu:Neu"
-                                     << QStringList { "Neues Spiel: 10 × 10 Kästchen, 10 Minen" };
+                                     << QStringList {
+                                            "Neues Spiel: 10 × 10 Kästchen, 10 Minen. C liest die Zähler vor."
+                                        };
         QTest::newRow("en sound") << "en" << open << "menu:Sound menu:Sound" << QStringList { "Sound off", "Sound on" };
         QTest::newRow("de sound") << "de" << open << "menu:Ton menu:Ton" << QStringList { "Ton aus", "Ton an" };
         QTest::newRow("en no guessing") << "en" << open << "menu:No_guessing menu:No_guessing"
@@ -188,12 +211,11 @@ private slots:
                 QVERIFY2(item, qPrintable(step));
                 item->trigger();
             } else {
-                const Qt::Key key = step == u'S' ? Qt::Key_Space
-                    : step == u'F'               ? Qt::Key_F
-                    : step == u'D'               ? Qt::Key_D
-                    : step == u'C'               ? Qt::Key_C
-                                                 : Qt::Key_Left;
-                game.key(key);
+                static const QHash<QString, Qt::Key> keys { { "S", Qt::Key_Space }, { "F", Qt::Key_F },
+                    { "D", Qt::Key_D }, { "C", Qt::Key_C }, { "N", Qt::Key_N }, { "R", Qt::Key_R },
+                    { "L", Qt::Key_Left }, { "Rt", Qt::Key_Right }, { "Dn", Qt::Key_Down }, { "End", Qt::Key_End } };
+                QVERIFY2(keys.contains(step), qPrintable(step));
+                game.key(keys.value(step));
             }
             said << game.said();
         }
@@ -249,6 +271,23 @@ private slots:
         game.cursorTo(0, 0);
         game.key(Qt::Key_Space);
         QCOMPARE(game.said(), (QStringList { "empty, 11 cells opened", "Game won in 5 seconds", "<name prompt>" }));
+    }
+
+    // J takes the cursor to the hint's cell, which then says its whole place.
+    void theHintsCellIsOneKeyAway()
+    {
+        Spoken game(QStringLiteral("en"));
+        Window& win = *game.win;
+        win.board(QStringLiteral("....\n....\n..*.\n.*.."));
+        game.cursorTo(0, 0);
+        game.key(Qt::Key_Space);
+        action(win.form, QStringLiteral("Hint"))->trigger();
+        QVERIFY(game.board()->hintShown());
+        game.said();
+        game.key(Qt::Key_J);
+        const QPoint cell = game.board()->hintCell();
+        QCOMPARE(game.board()->cursorCell(), cell);
+        QCOMPARE(game.said(), QStringList { game.board()->cellSentence(cell.x(), cell.y()) });
     }
 
     // The hint's sentence is the board's description while its marks show: no way of starting
