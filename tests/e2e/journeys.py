@@ -22,8 +22,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (HEADER, LEVELS, Fail, check, decode_game, encode_game, expected_looks, main, parse_picture,
-                     read_best_times, read_settings)
+from harness import (HEADER, LEVELS, Fail, Session, check, decode_game, encode_game, expected_looks, main,
+                     parse_picture, read_best_times, read_settings)
 from texts import ScreenReaderBus, menu_paths, nodes, window_named
 from texts import tools_missing as screen_reader_missing
 
@@ -558,6 +558,59 @@ def save_game(s, name):
         return decode_game(f.read())
 
 
+def two_copies(s, first_to_quit):
+    """Two copies of the game on one configuration folder, each on a desktop of its own: both
+    start before either stores anything, both win a best time, then they quit in the order
+    given. Both names stay in the list and both wins are counted."""
+    with Session(s.binary, s.name + "-second") as other:
+        other.env["XDG_CONFIG_HOME"] = s.config
+        copies = {"first": s, "second": other}
+        s.start_game()
+        other.start_game()
+        won = [("Anna", win_with_name(s, "Anna")), ("Bert", win_with_name(other, "Bert"))]
+        for which in (first_to_quit, "second" if first_to_quit == "first" else "first"):
+            copies[which].exit_game()
+    count, _, items = read_best_times(s.config, "Beginner")
+    check(count == b"10\0", f"Beginner Count holds {count!r}")
+    wanted = sorted(won, key=lambda entry: entry[1])
+    check(sorted(items[:2], key=lambda entry: entry[1]) == wanted and items[0][1] <= items[1][1],
+          f"the Beginner list starts with {items[:2]}, not both wins {wanted}")
+    check(all(item == ("\0" * 14, 0) for item in items[2:]), f"other places of the list are not empty: {items[2:]}")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesWon") == 2, f"GamesWon={stat(settings, 'GamesWon')}, not 2")
+    check(stat(settings, "GamesTimePlayed") == won[0][1] + won[1][1],
+          f"GamesTimePlayed={stat(settings, 'GamesTimePlayed')}, the clocks showed {won[0][1]} and {won[1][1]}")
+
+
+def two_copies_first_quits_first(s):
+    two_copies(s, "first")
+
+
+def two_copies_second_quits_first(s):
+    two_copies(s, "second")
+
+
+def sigkill_after_name(s):
+    """A best time is stored the moment its name is entered: a game killed outright (SIGKILL,
+    a crash, a lost X connection) just after the prompt closes has not lost it."""
+    s.start_game()
+    seconds = win_with_name(s, "Kilian")
+
+    def stored():
+        try:
+            return read_best_times(s.config, "Beginner")[2][0] == ("Kilian", seconds)
+        except Fail:
+            return False
+
+    s.wait_until(stored, "the best time on disk while the game runs")
+    os.kill(s.game.pid, signal.SIGKILL)
+    s.game.wait(timeout=s.remaining(20))
+    count, _, items = read_best_times(s.config, "Beginner")
+    check(count == b"10\0" and items[0] == ("Kilian", seconds), f"after SIGKILL the list holds {items[:2]}")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+
+
 def no_guessing(s):
     s.start_game()
     board = s.board(10, 10, 16)
@@ -764,7 +817,9 @@ language_german.tools_missing = language_c.tools_missing = screen_reader_missing
 
 
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
-                                    sigterm, sigterm_custom, language_german, language_c, no_guessing)}
+                                    sigterm, sigterm_custom, language_german, language_c, no_guessing,
+                                    two_copies_first_quits_first, two_copies_second_quits_first,
+                                    sigkill_after_name)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))
