@@ -5,11 +5,14 @@
 // as the player waits them.
 #include "core/BoardMaker.h"
 #include "core/Solver.h"
+#include "core/Uncovering.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +53,10 @@ struct Making {
     int failures = 0;
 };
 
-Making timeMaking(const Request& shape, int seeds, std::chrono::nanoseconds limit = std::chrono::nanoseconds::max())
+// Time enough for any board asked for here that can be made at all.
+constexpr std::chrono::seconds kAmple { 30 };
+
+Making timeMaking(const Request& shape, int seeds, std::chrono::nanoseconds limit = kAmple)
 {
     RandomSource random;
     BoardMaker maker(random);
@@ -102,7 +108,7 @@ int main()
         for (int seed = 1; seed <= 1000; ++seed) {
             random.pinSeed(uint64_t(seed));
             const Request r = withFirstCell({ 30, 16, 99, 0, 0 }, uint64_t(seed));
-            const auto mines = maker.make(r);
+            const auto mines = maker.make(r, kAmple);
             const auto start = Clock::now();
             const bool solved = mines && BoardMaker::solvedByLogic(r, *mines);
             times.push_back(millisecondsSince(start));
@@ -113,14 +119,66 @@ int main()
         all = goal("median", percentile(times, 0.5), 2) && all;
     }
 
-    std::printf("\nSuccess by density, 30 x 16 cells, 40 first cells each, 250 ms allowed\n");
+    std::printf("\nThe solver on the largest board's hardest states: 51 x 43, 25 %% mines, 150 cells opened at\n"
+                " random, then played by logic with a random open wherever it is stuck; each deduce timed that\n"
+                " goes as far as trying the arrangements of the frontier's stretches\n");
     {
+        std::vector<double> times;
+        const int32_t columns = 51, rows = 43, mines = columns * rows / 4;
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            std::mt19937 rng(seed);
+            std::vector<uint8_t> mine(size_t(columns * rows), 0);
+            for (int32_t k = 0; k < mines;) {
+                const size_t i = rng() % uint32_t(columns * rows);
+                if (mine[i] == 0) mine[i] = 1, ++k;
+            }
+            std::vector<uint8_t> counts(mine.size(), 0);
+            for (int32_t y = 0; y < rows; ++y)
+                for (int32_t x = 0; x < columns; ++x)
+                    for (int32_t j = std::max(0, y - 1); j <= std::min(rows - 1, y + 1); ++j)
+                        for (int32_t i = std::max(0, x - 1); i <= std::min(columns - 1, x + 1); ++i)
+                            counts[size_t(y * columns + x)] += mine[size_t(j * columns + i)];
+            Solver solver(columns, rows, mines);
+            const auto openAtRandom = [&] {
+                for (int tries = 0; tries < 100000; ++tries) {
+                    const int32_t i = int32_t(rng() % uint32_t(columns * rows));
+                    if (mine[size_t(i)] == 0 && solver.isUnknown(i % columns, i / columns)) {
+                        uncoverAsTheBoardDoes(solver, counts, i % columns, i / columns);
+                        return;
+                    }
+                }
+            };
+            for (int k = 0; k < 150; ++k)
+                openAtRandom();
+            for (int round = 0; round < 400 && solver.unknownCells() > 0; ++round) {
+                const auto start = Clock::now();
+                const auto found = solver.deduce();
+                const double took = millisecondsSince(start);
+                if (found.empty() || found.front().rule == Solver::Rule::Enumeration) times.push_back(took);
+                if (found.empty()) openAtRandom();
+                for (const Solver::Deduction& d : found) {
+                    if (d.mine)
+                        solver.markMine(d.cell.x, d.cell.y);
+                    else
+                        uncoverAsTheBoardDoes(solver, counts, d.cell.x, d.cell.y);
+                }
+            }
+        }
+        std::printf(" over %zu deduces: median %.3f ms, p99 %.3f ms, max %.3f ms\n", times.size(),
+            percentile(times, 0.5), percentile(times, 0.99), percentile(times, 1.0));
+        all = goal("deduce, 99th percentile", percentile(times, 0.99), 5) && all;
+    }
+
+    // The game gives the maker 200 ms at the first uncover (clsGame); these are the figures
+    // the player meets, on the Expert size and on the largest Custom field.
+    for (const auto& [columns, rows] : { std::pair { 30, 16 }, std::pair { 51, 43 } }) {
+        std::printf("\nSuccess by density, %d x %d cells, 40 first cells each, 200 ms allowed\n", columns, rows);
         double firstFailing = -1;
         for (int percent = 10; percent <= 60; percent += 5) {
-            const int mines = 30 * 16 * percent / 100;
-            const Making m = timeMaking({ 30, 16, mines, 0, 0 }, 40, std::chrono::milliseconds(250));
+            const int mines = columns * rows * percent / 100;
+            const Making m = timeMaking({ columns, rows, mines, 0, 0 }, 40, std::chrono::milliseconds(200));
             const double rate = 100.0 * double(40 - m.failures) / 40.0;
-            std::printf("  %2d %% (%3d mines): %5.1f %% made, median %.2f ms\n", percent, mines, rate,
+            std::printf("  %2d %% (%4d mines): %5.1f %% made, median %.2f ms\n", percent, mines, rate,
                 percentile(m.times, 0.5));
             if (m.failures > 0 && firstFailing < 0) firstFailing = percent;
         }
@@ -136,7 +194,7 @@ int main()
         std::vector<int> hits(30 * 16, 0);
         for (int seed = 1; seed <= 10000; ++seed) {
             random.pinSeed(uint64_t(seed));
-            if (const auto mines = maker.make(r))
+            if (const auto mines = maker.make(r, kAmple))
                 for (size_t i = 0; i < mines->size(); ++i)
                     hits[i] += (*mines)[i];
         }

@@ -2,6 +2,7 @@
 #include "core/BoardMaker.h"
 
 #include "core/Solver.h"
+#include "core/Uncovering.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
@@ -24,11 +25,13 @@ int32_t blockSize(const Request& r)
     return cells;
 }
 
-bool fits(const Request& r)
+bool onBoard(const Request& r)
 {
-    return r.columns > 0 && r.rows > 0 && r.x >= 0 && r.y >= 0 && r.x < r.columns && r.y < r.rows && r.mines >= 0
-        && int64_t(r.mines) <= int64_t(r.columns) * r.rows - blockSize(r);
+    return r.columns > 0 && r.rows > 0 && r.x >= 0 && r.y >= 0 && r.x < r.columns && r.y < r.rows && r.mines >= 0;
 }
+
+// Whether the mines fit outside the first cell's block.
+bool fits(const Request& r) { return onBoard(r) && int64_t(r.mines) <= int64_t(r.columns) * r.rows - blockSize(r); }
 
 // A board in play: its mines, every cell's count of neighbouring mines, and what logic knows.
 class Play {
@@ -109,22 +112,7 @@ private:
                 if (i != x || j != y) m_counts[index(i, j)] = uint8_t(m_counts[index(i, j)] + change);
     }
 
-    // Uncovers as the board does: a cell without neighbouring mines opens its neighbours.
-    void open(Solver& solver, int32_t x, int32_t y) const
-    {
-        std::vector<std::pair<int32_t, int32_t>> todo { { x, y } };
-        while (!todo.empty()) {
-            const auto [cx, cy] = todo.back();
-            todo.pop_back();
-            if (!solver.isUnknown(cx, cy)) continue;
-            const int32_t count = m_counts[index(cx, cy)];
-            solver.uncover(cx, cy, count);
-            if (count != 0) continue;
-            for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    if (solver.isUnknown(cx + dx, cy + dy)) todo.push_back({ cx + dx, cy + dy });
-        }
-    }
+    void open(Solver& solver, int32_t x, int32_t y) const { uncoverAsTheBoardDoes(solver, m_counts, x, y); }
 
     const Request& m_r;
     Layout& m_mines;
@@ -138,33 +126,37 @@ BoardMaker::BoardMaker(RandomSource& random)
 {
 }
 
-BoardMaker::Layout BoardMaker::draw(const Request& r)
+bool BoardMaker::opens(const Request& request) { return fits(request); }
+
+bool BoardMaker::keepsFirstCell(const Request& request)
+{
+    return onBoard(request) && int64_t(request.mines) < int64_t(request.columns) * request.rows;
+}
+
+BoardMaker::Layout BoardMaker::draw(const Request& r, bool keepBlock)
 {
     std::vector<int32_t> free;
     for (int32_t y = 0; y < r.rows; ++y)
         for (int32_t x = 0; x < r.columns; ++x)
-            if (!inBlock(r, x, y)) free.push_back(y * r.columns + x);
+            if (keepBlock ? !inBlock(r, x, y) : x != r.x || y != r.y) free.push_back(y * r.columns + x);
     Layout mines(size_t(r.columns) * size_t(r.rows), 0);
     for (int32_t k = 0; k < r.mines; ++k) {
         const size_t j = size_t(k) + Play::pick(m_random, free.size() - size_t(k));
         std::swap(free[size_t(k)], free[j]);
         mines[size_t(free[size_t(k)])] = 1;
     }
-    ++m_stats.draws;
     return mines;
 }
 
 std::optional<BoardMaker::Layout> BoardMaker::makeOpening(const Request& request)
 {
-    m_stats = {};
-    if (!fits(request)) return std::nullopt;
+    if (!keepsFirstCell(request)) return std::nullopt;
     m_random.reseedFromClock();
-    return draw(request);
+    return draw(request, fits(request));
 }
 
 std::optional<BoardMaker::Layout> BoardMaker::make(const Request& request, std::chrono::nanoseconds limit)
 {
-    m_stats = {};
     if (!fits(request)) return std::nullopt;
     const auto start = std::chrono::steady_clock::now();
     const auto late = [&] { return std::chrono::steady_clock::now() - start > limit; };
@@ -174,7 +166,7 @@ std::optional<BoardMaker::Layout> BoardMaker::make(const Request& request, std::
     // stood. The numbers logic used may have changed on the way, so a board that got cleared
     // after a repair is played once more from its opening before it is handed out.
     do {
-        Layout mines = draw(request);
+        Layout mines = draw(request, true);
         Play play(request, mines);
         Solver solver = play.fresh();
         bool repaired = false;
@@ -187,7 +179,6 @@ std::optional<BoardMaker::Layout> BoardMaker::make(const Request& request, std::
                 if (play.run(solver)) return mines;
             }
             if (!play.repair(solver, m_random)) break;
-            ++m_stats.repairs;
             repaired = true;
         }
     } while (!late());

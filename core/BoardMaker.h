@@ -21,27 +21,26 @@ public:
     };
     // One byte per cell, row by row: 1 for a mine.
     using Layout = std::vector<uint8_t>;
-    struct Stats {
-        int32_t draws = 0; // boards drawn afresh
-        int32_t repairs = 0; // mines moved out of a spot where logic got stuck
-    };
 
     explicit BoardMaker(RandomSource& random);
 
     // A board logic clears from the opening; none when none was found within `limit` (or none
-    // can exist: fewer free cells than mines).
-    std::optional<Layout> make(
-        const Request& request, std::chrono::nanoseconds limit = std::chrono::nanoseconds::max());
-    // Mines at random outside the first cell's block, not tested: a board that may need a guess.
+    // can exist: fewer cells outside the first cell's block than mines).
+    std::optional<Layout> make(const Request& request, std::chrono::nanoseconds limit);
+    // Whether the cells outside the first cell's block can hold the mines, so that make may succeed.
+    static bool opens(const Request& request);
+    // Mines at random, not tested, a board that may need a guess: outside the first cell's
+    // block when they fit there, else outside the first cell; none when not even that is free.
     std::optional<Layout> makeOpening(const Request& request);
-    const Stats& lastStats() const { return m_stats; }
+    // Whether makeOpening keeps at least the first cell free.
+    static bool keepsFirstCell(const Request& request);
 
     // Whether a player who acts only on what logic proves clears the board from the opening.
     static bool solvedByLogic(const Request& request, const Layout& mines);
 
 private:
-    Layout draw(const Request& request);
+    // Mines at random outside the first cell's block, or outside the first cell alone.
+    Layout draw(const Request& request, bool keepBlock);
 
     RandomSource& m_random;
-    Stats m_stats;
 };

@@ -52,7 +52,7 @@ QString because(const clsBoard& board, const Solver::Deduction& d)
 
 } // namespace
 
-Hint Hint::Find(const clsBoard& board)
+Hint Hint::Find(const clsBoard& board, std::optional<uint64_t> searchBudget)
 {
     Hint hint;
     if (board.MinesPending) {
@@ -61,6 +61,7 @@ Hint Hint::Find(const clsBoard& board)
         return hint;
     }
     Solver solver(board.Width + 1, board.Height + 1, board.Mines);
+    if (searchBudget) solver.setSearchBudget(*searchBudget);
     for (int32_t y = 0; y <= board.Height; ++y)
         for (int32_t x = 0; x <= board.Width; ++x)
             if (board.At(x, y).Selected != 0 && board.At(x, y).Mine == 0) solver.uncover(x, y, board.At(x, y).Value);
@@ -80,6 +81,12 @@ Hint Hint::Find(const clsBoard& board)
         }
     }
     const std::optional<Solver::Deduction>& shown = wrongFlag ? wrongFlag : step;
+    if (!shown && !solver.lastSearchComplete()) {
+        hint.kind = Kind::NoProofInTime;
+        hint.sentence = tr("No proof found in time: the covered cells beside the numbers have too many "
+                           "arrangements to try them all.");
+        return hint;
+    }
     if (!shown) {
         hint.kind = Kind::GuessNeeded;
         hint.sentence = tr("A guess is needed: no covered cell can be proved safe or a mine.");

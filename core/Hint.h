@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class clsBoard;
@@ -14,7 +16,9 @@ struct Hint {
     Q_DECLARE_TR_FUNCTIONS(Hint)
 
 public:
-    enum class Kind { Safe, Mine, WrongFlag, GuessNeeded, NoBoardYet, Nothing };
+    // NoProofInTime: nothing was proved, but some stretch had too many arrangements to try
+    // them all, so a proof may still exist.
+    enum class Kind { Safe, Mine, WrongFlag, GuessNeeded, NoProofInTime, NoBoardYet, Nothing };
     Kind kind = Kind::Nothing;
     QPoint cell { -1, -1 };
     std::vector<QPoint> reasons; // the uncovered cells whose numbers prove it
@@ -24,6 +28,7 @@ public:
     bool marksCell() const { return kind == Kind::Safe || kind == Kind::Mine || kind == Kind::WrongFlag; }
 
     // A flag proved wrong comes first; then the first cell proved that the player has not
-    // flagged already. The flags themselves prove nothing: only the numbers do.
-    static Hint Find(const clsBoard& board);
+    // flagged already. The flags themselves prove nothing: only the numbers do. A search
+    // budget, when given, replaces the solver's own for each stretch of the frontier.
+    static Hint Find(const clsBoard& board, std::optional<uint64_t> searchBudget = {});
 };

@@ -45,7 +45,7 @@ QByteArray SavedGame::Encode() const
     qToLittleEndian<qint16>(Started, out + 20);
     for (size_t i = 0; i < Cells.size(); ++i)
         putCell(out + HeaderSize + i * CellSize, Cells[i]);
-    const uint8_t flags = (NoGuess ? FlagNoGuess : 0) | (HintUsed ? FlagHintUsed : 0);
+    const uint8_t flags = (NoGuess ? FlagNoGuess : 0) | (NoBestTime ? FlagNoBestTime : 0);
     if (flags != 0) {
         bytes.append(TrailerMagic, sizeof TrailerMagic);
         bytes.append(char(flags));
@@ -97,7 +97,7 @@ bool SavedGame::Decode(const QByteArray& bytes, SavedGame& game, QString& why)
         && QByteArrayView(in + end, sizeof TrailerMagic) == QByteArrayView(TrailerMagic, sizeof TrailerMagic)) {
         const auto flags = uint8_t(in[end + sizeof TrailerMagic]);
         read.NoGuess = (flags & FlagNoGuess) != 0;
-        read.HintUsed = (flags & FlagHintUsed) != 0;
+        read.NoBestTime = (flags & FlagNoBestTime) != 0;
     }
     game = std::move(read);
     return true;

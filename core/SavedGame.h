@@ -19,9 +19,10 @@ struct SavedGame {
     int32_t Seconds = 0;
     int16_t Started = 0;
     std::vector<Cell> Cells;
-    // Kept in the trailer: the game was begun with no guessing on; a hint was given in it.
+    // Kept in the trailer: the game was begun with no guessing on; its win earns no best time
+    // (a hint marked a cell, or its board may need a guess).
     bool NoGuess = false;
-    bool HintUsed = false;
+    bool NoBestTime = false;
 
     static constexpr int HeaderSize = 22;
     static constexpr int CellSize = 14;
@@ -34,8 +35,8 @@ struct SavedGame {
     static constexpr char TrailerMagic[4] = { 'B', 'H', 'n', 'g' };
     static constexpr int TrailerSize = 5;
     static constexpr uint8_t FlagNoGuess = 0x01;
-    static constexpr uint8_t FlagHintUsed = 0x02;
-    static constexpr uint8_t KnownFlags = FlagNoGuess | FlagHintUsed;
+    static constexpr uint8_t FlagNoBestTime = 0x02;
+    static constexpr uint8_t KnownFlags = FlagNoGuess | FlagNoBestTime;
     // The longest file the game reads: the largest board and the trailer; anything after is ignored.
     static constexpr qint64 MaxFileSize
         = HeaderSize + qint64(CellSize) * (MaxWidth + 1) * (MaxHeight + 1) + TrailerSize;

@@ -203,12 +203,14 @@ void Solver::pairRule(std::vector<Deduction>& out)
 
 void Solver::search(Stretch& s, size_t next, int32_t mines, int32_t limit)
 {
-    if (++m_steps > m_budget) {
+    if (++m_steps > m_stretchBudget) {
         s.gaveUp = true;
         return;
     }
     const size_t n = s.cells.size();
     if (next == n) {
+        // Noting an arrangement walks the whole stretch: it counts as steps too.
+        m_steps += n / 4;
         s.ways[size_t(mines)] += 1;
         std::vector<uint8_t>& seen = s.seen[size_t(mines)];
         if (seen.empty()) seen.assign(n, 0);
@@ -288,8 +290,16 @@ void Solver::enumerate(std::vector<Deduction>& out)
 
     const int32_t minesLeft = m_mines - m_knownMines;
     int32_t frontierCells = 0;
-    m_steps = 0;
-    for (Stretch& s : stretches) {
+    // The smallest stretches are searched first, each with a budget of its own, so that one
+    // stretch with too many arrangements cannot starve the others.
+    std::vector<size_t> bySize(stretches.size());
+    for (size_t c = 0; c < bySize.size(); ++c)
+        bySize[c] = c;
+    uint64_t spent = 0;
+    std::stable_sort(bySize.begin(), bySize.end(),
+        [&](size_t a, size_t b) { return stretches[a].cells.size() < stretches[b].cells.size(); });
+    for (const size_t c : bySize) {
+        Stretch& s = stretches[c];
         const size_t n = s.cells.size();
         frontierCells += int32_t(n);
         s.need.clear();
@@ -297,13 +307,16 @@ void Solver::enumerate(std::vector<Deduction>& out)
             s.need.push_back(left(number));
         s.placed.assign(s.numbers.size(), 0);
         s.open.assign(s.numbers.size(), 0);
-        for (size_t c = 0; c < n; ++c)
-            for (uint8_t k = 0; k < s.bindingCount[c]; ++k)
-                ++s.open[size_t(s.bindings[c][k])];
+        for (size_t i = 0; i < n; ++i)
+            for (uint8_t k = 0; k < s.bindingCount[i]; ++k)
+                ++s.open[size_t(s.bindings[i][k])];
         s.mine.assign(n, 0);
         s.ways.assign(n + 1, 0);
         s.seen.assign(n + 1, {});
+        m_steps = 0;
+        m_stretchBudget = std::min(m_budget, kTotalSearchBudget - std::min(spent, kTotalSearchBudget));
         search(s, 0, 0, std::max(minesLeft, 0));
+        spent += std::min(m_steps, m_stretchBudget);
         if (s.gaveUp) m_complete = false;
     }
     const int32_t interior = m_unknown - frontierCells;
@@ -330,32 +343,47 @@ void Solver::enumerate(std::vector<Deduction>& out)
     const int32_t lowest = minesLeft - interior; // fewest mines the stretches together may hold
     const bool countBinds = !(leastSum >= lowest && mostSum <= minesLeft);
     std::vector<std::vector<uint8_t>> allowed = possible;
-    // Sums the stretches other than `skip` can make, 0 to minesLeft.
-    const auto sums = [&](size_t skip) {
-        std::vector<uint8_t> reach(size_t(std::max(minesLeft, 0)) + 1, 0);
-        reach[0] = 1;
-        for (size_t c = 0; c < count; ++c) {
-            if (c == skip) continue;
-            std::vector<uint8_t> next(reach.size(), 0);
-            for (size_t total = 0; total < reach.size(); ++total) {
-                if (reach[total] == 0) continue;
-                for (size_t k = 0; k < possible[c].size() && total + k < reach.size(); ++k)
-                    if (possible[c][k] != 0) next[total + k] = 1;
-            }
-            reach = std::move(next);
+    // The sums of mines, 0 to minesLeft, that the stretches before c can make (before[c]) and
+    // those after it (`from`, built backwards): each table is the one beside it with one stretch
+    // added, so the whole costs the frontier's size times the mines left, not that times the
+    // number of stretches.
+    const size_t reachSize = size_t(std::max(minesLeft, 0)) + 1;
+    const auto widen = [&](const std::vector<uint8_t>& reach, const std::vector<uint8_t>& counts) {
+        std::vector<uint8_t> next(reachSize, 0);
+        for (size_t total = 0; total < reachSize; ++total) {
+            if (reach[total] == 0) continue;
+            for (size_t k = 0; k < counts.size() && total + k < reachSize; ++k)
+                if (counts[k] != 0) next[total + k] = 1;
         }
-        return reach;
+        return next;
     };
+    std::vector<std::vector<uint8_t>> before(count + 1);
+    before[0].assign(reachSize, 0);
+    before[0][0] = 1;
+    for (size_t c = 0; c < count; ++c)
+        before[c + 1] = widen(before[c], possible[c]);
     if (countBinds) {
-        for (size_t c = 0; c < count; ++c) {
-            const std::vector<uint8_t> others = sums(c);
+        std::vector<uint8_t> from(reachSize, 0);
+        from[0] = 1;
+        std::vector<int32_t> fromBelow(reachSize + 1, 0); // how many sums of `from` lie below each
+        for (size_t c = count; c-- > 0;) {
+            // from holds the sums of the stretches after c here.
+            for (size_t t = 0; t < reachSize; ++t)
+                fromBelow[t + 1] = fromBelow[t] + from[t];
+            const auto anyFromIn = [&](int32_t low, int32_t high) {
+                low = std::max(low, 0);
+                high = std::min(high, int32_t(reachSize) - 1);
+                return low <= high && fromBelow[size_t(high) + 1] - fromBelow[size_t(low)] > 0;
+            };
             for (size_t k = 0; k < allowed[c].size(); ++k) {
                 if (allowed[c][k] == 0) continue;
                 bool fits = false;
-                for (size_t total = 0; total < others.size() && !fits; ++total)
-                    fits = others[total] != 0 && int32_t(total + k) >= lowest && int32_t(total + k) <= minesLeft;
+                for (size_t p = 0; p < reachSize && !fits; ++p)
+                    fits = before[c][p] != 0
+                        && anyFromIn(lowest - int32_t(k) - int32_t(p), minesLeft - int32_t(k) - int32_t(p));
                 allowed[c][k] = fits ? 1 : 0;
             }
+            from = widen(from, possible[c]);
         }
     }
 
@@ -381,7 +409,7 @@ void Solver::enumerate(std::vector<Deduction>& out)
     if (interior <= 0) return;
     // The interior holds whatever the stretches leave of the mines.
     bool allSafe = true, allMines = true, any = false;
-    const std::vector<uint8_t> totals = sums(count);
+    const std::vector<uint8_t>& totals = before[count];
     for (size_t total = 0; total < totals.size(); ++total) {
         if (totals[total] == 0) continue;
         const int32_t inside = minesLeft - int32_t(total);

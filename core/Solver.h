@@ -12,7 +12,8 @@
 //
 // The rules, cheapest first: a single number (its mines are all found, or its covered cells
 // are all mines); two numbers whose covered cells overlap; then every arrangement of each
-// connected stretch of the frontier, tried exactly and weighed against the mines left.
+// connected stretch of the frontier, tried exactly (smallest stretch first, each within a
+// budget of its own) and weighed against the mines left.
 class Solver {
 public:
     enum class Rule : uint8_t { Single, Pair, Enumeration };
@@ -58,8 +59,10 @@ public:
     std::vector<Deduction> deduce();
     // False when the last deduce gave up on a stretch of the frontier with too many arrangements.
     bool lastSearchComplete() const { return m_complete; }
-    // How many steps the exact search may take in one deduce.
-    void setSearchBudget(uint64_t steps) { m_budget = steps; }
+    // How many steps the exact search may take on one stretch of the frontier. All stretches
+    // together have a limit of their own per deduce; the smallest are searched first, so that
+    // limit cuts short only the largest.
+    void setSearchBudget(uint64_t perStretch) { m_budget = perStretch; }
 
 private:
     enum class State : uint8_t { Outside, Unknown, Uncovered, Mine, Safe };
@@ -97,7 +100,9 @@ private:
     std::vector<uint8_t> m_noted; // cells already in the answer being made
     std::vector<int32_t> m_local; // scratch: a cell's place within its stretch
     std::array<int32_t, 8> m_around {};
-    uint64_t m_budget = 400000;
+    uint64_t m_budget = 150000;
+    static constexpr uint64_t kTotalSearchBudget = 200000;
+    uint64_t m_stretchBudget = 0; // what the stretch being searched may take
     uint64_t m_steps = 0;
     bool m_complete = true;
 };

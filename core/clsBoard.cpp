@@ -266,7 +266,7 @@ bool clsBoard::SaveBoard(const QString& sFile, int32_t lTime)
     game.Started = m_game ? m_game->Started : kClear;
     game.Cells = m_cells;
     game.NoGuess = m_game && m_game->NoGuessGame;
-    game.HintUsed = m_game && m_game->HintUsed;
+    game.NoBestTime = m_game && m_game->NoBestTime;
     QString why;
     if (SavedGame::WriteFile(sFile, game, why)) return true;
     m_dialogs.MessageBox(QCoreApplication::translate("clsBoard", "The game could not be saved to \"%1\".").arg(sFile)
@@ -295,14 +295,12 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
     m_settings.SetGameType(game.GameType);
     m_settings.RefreshValues();
     // A game begun without guessing and saved before its first uncover holds no mines yet: its
-    // first uncover makes them. Files from before the trailer do not say how their game was
-    // begun, but only such a game leaves a mine count with no mine placed, a board that could
-    // not be played as it stands: it waits as well, and is a game without guessing.
+    // first uncover makes them.
     const bool untouched = game.Started != 0
         && std::none_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return c.Mine != 0 || c.Selected != 0; });
-    MinesPending = untouched && (game.NoGuess || Mines > 0);
+    MinesPending = untouched && game.NoGuess;
     if (m_game) {
-        m_game->Opened(game.Started, game.NoGuess || MinesPending, game.HintUsed);
+        m_game->Opened(game.Started, game.NoGuess || MinesPending, game.NoBestTime);
         m_game->SetOutcome(game.Started != 0 ? GameOutcome::Running : endedOutcome());
     }
     return true;

@@ -12,8 +12,6 @@
 #include "store/clsSettings.h"
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QStringList>
 
 namespace {
 
@@ -75,7 +73,7 @@ void clsGame::NewGame()
     m_board.AllocateBoard();
     IGameHost* host = Host();
     NoGuessGame = m_settings.NoGuess() != 0;
-    HintUsed = false;
+    NoBestTime = false;
     // Without guessing, the mines wait for the first uncover; a count the board cannot hold
     // is refused just as it is otherwise.
     const bool wait = NoGuessGame && int64_t(m_board.Mines) < int64_t(m_board.Cells().size());
@@ -151,53 +149,41 @@ void clsGame::EndGame()
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }
 
-void clsGame::Opened(int16_t started, bool noGuess, bool hintUsed)
+void clsGame::Opened(int16_t started, bool noGuess, bool noBestTime)
 {
     Started = started;
     NoGuessGame = noGuess;
-    HintUsed = hintUsed;
+    NoBestTime = noBestTime;
 }
 
-bool clsGame::MakeBoardAt(int32_t x, int32_t y)
+clsGame::BoardMaking clsGame::MakeBoardAt(int32_t x, int32_t y)
+{
+    if (!m_board.MinesPending) return BoardMaking::Made;
+    const BoardMaker::Request request { m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y };
+    if (!BoardMaker::opens(request)) return BoardMaking::NoBoardCanOpen;
+    BoardMaker maker(m_board.Random());
+    const std::optional<BoardMaker::Layout> layout = maker.make(request, kMakingTime);
+    if (!layout) return BoardMaking::NoBoardInTime;
+    m_board.PlaceMines(*layout);
+    return BoardMaking::Made;
+}
+
+bool clsGame::GuessingBoardKeepsFirstCell() const
+{
+    return BoardMaker::keepsFirstCell({ m_board.Width + 1, m_board.Height + 1, m_board.Mines, 0, 0 });
+}
+
+bool clsGame::MakeGuessingBoardAt(int32_t x, int32_t y)
 {
     if (!m_board.MinesPending) return true;
-    const BoardMaker::Request request { m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y };
     BoardMaker maker(m_board.Random());
-    std::optional<BoardMaker::Layout> layout = maker.make(request, kMakingTime);
-    if (!layout) {
-        const int64_t cells = int64_t(m_board.Width + 1) * int64_t(m_board.Height + 1);
-        const QString density = QLocale().toString(100.0 * double(m_board.Mines) / double(cells), 'f', 1);
-        const QString text = QCoreApplication::translate("clsGame",
-            "No board that logic alone can clear was found for %1 mines on %2 × %3 cells: %4 % of the cells are "
-            "mines, too dense for a board without guessing.")
-                                 .arg(m_board.Mines)
-                                 .arg(m_board.Width + 1)
-                                 .arg(m_board.Height + 1)
-                                 .arg(density);
-        const QStringList choices { QCoreApplication::translate("clsGame", "Play a board that may need a guess"),
-            QCoreApplication::translate("clsGame", "Choose other values") };
-        const int32_t choice = m_dialogs.Choose(text, QCoreApplication::translate("clsGame", "No guessing"), choices);
-        if (choice == 1) {
-            if (ChooseCustom() == 0) {
-                m_settings.SetGameType(GameType::Custom);
-                NewGame();
-                if (IGameHost* host = Host()) host->SetTimerInterval(0);
-            }
-            return false;
-        }
-        if (choice != 0) return false;
-        // The first cell still opens; only the rest may need a guess. Such a board belongs in
-        // neither kind of list: the opening is more than a classic game gives.
-        NoGuessGame = false;
-        HintUsed = true;
-        layout = maker.makeOpening(request);
-        if (!layout) {
-            m_board.MinesPending = false;
-            m_board.AddMines();
-            m_board.RefreshValues();
-            return true;
-        }
-    }
+    const std::optional<BoardMaker::Layout> layout
+        = maker.makeOpening({ m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y });
+    if (!layout) return false;
+    // The first cell still opens; only the rest may need a guess. Such a board belongs in
+    // neither kind of list: the free first cell is more than a classic game gives.
+    NoGuessGame = false;
+    NoBestTime = true;
     m_board.PlaceMines(*layout);
     return true;
 }
@@ -230,7 +216,7 @@ void clsGame::HasWon()
     const HighscoreLists& lists = NoGuessGame ? m_noGuessHighscores : m_highscores;
     if (NoGuessGame && HasBestTimes(gameType) && lists[size_t(gameType)])
         lists[size_t(gameType)]->OpenNoGuessList(gameType);
-    if (!HintUsed && HasBestTimes(gameType) && lists[size_t(gameType)]) {
+    if (!NoBestTime && HasBestTimes(gameType) && lists[size_t(gameType)]) {
         clsHighscore& list = *lists[size_t(gameType)];
         if (list.IsHighscore(points()) >= 0) {
             const QString name

@@ -25,9 +25,9 @@ public:
     int16_t Started = 0;
     // The game in hand was begun with no guessing on: its best time goes to those lists.
     bool NoGuessGame = false;
-    // A hint was given in the game in hand, or it plays a board that may need a guess after an
-    // opening first click: a win earns no best time.
-    bool HintUsed = false;
+    // The game in hand earns no best time: a hint marked a cell, or it plays a board that may
+    // need a guess after a free first cell.
+    bool NoBestTime = false;
     // The board surface; its owner is the main window.
     PictureSurface* DrawBox = nullptr;
 
@@ -43,11 +43,23 @@ public:
 
     void NewGame();
     // A game was opened from a file, running or not; the file says whether it was begun without
-    // guessing and whether a hint was given in it, whatever the option says now.
-    void Opened(int16_t started, bool noGuess, bool hintUsed);
-    // Makes the mines at the first uncover of (x, y), so that the cell opens; false when the
-    // player chose other values instead and the uncover must not go on.
-    bool MakeBoardAt(int32_t x, int32_t y);
+    // guessing and whether it earns no best time, whatever the option says now.
+    void Opened(int16_t started, bool noGuess, bool noBestTime);
+    // How the making of a board at the first uncover came out.
+    enum class BoardMaking {
+        Made, // the mines are placed (or none were waiting): the uncover goes on
+        NoBoardInTime, // no board that logic alone clears was found in the time given
+        NoBoardCanOpen, // the mines do not fit outside the first cell's block
+    };
+    // Makes the mines at the first uncover of (x, y), so that the cell opens and logic alone
+    // clears the board from there. Asks nothing: the caller decides what follows a failure.
+    BoardMaking MakeBoardAt(int32_t x, int32_t y);
+    // Places mines that may need a guess for the first uncover of (x, y): outside the cell's
+    // block where they fit, else outside the cell itself; false when not even the cell can be
+    // kept free. Such a game earns no best time.
+    bool MakeGuessingBoardAt(int32_t x, int32_t y);
+    // Whether MakeGuessingBoardAt can keep the first cell free of mines.
+    bool GuessingBoardKeepsFirstCell() const;
     static int32_t NumberColor(int32_t number);
     void EndGame();
     // Performs the win, not a question: once a running game has no safe cell covered, ends it won.

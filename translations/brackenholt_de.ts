@@ -86,13 +86,6 @@
     </message>
 </context>
 <context>
-    <name>CheckedFile</name>
-    <message>
-        <source>The file holds %1 of %2 bytes.</source>
-        <translation>Die Datei enthält %1 von %2 Bytes.</translation>
-    </message>
-</context>
-<context>
     <name>Hint</name>
     <message>
         <source>column %1, row %2</source>
@@ -153,6 +146,10 @@
     <message>
         <source>%1 is safe: %2</source>
         <translation>%1 ist sicher: %2</translation>
+    </message>
+    <message>
+        <source>No proof found in time: the covered cells beside the numbers have too many arrangements to try them all.</source>
+        <translation>Kein Beweis in der verfügbaren Zeit gefunden: Die verdeckten Felder neben den Zahlen haben zu viele Anordnungen, um alle zu prüfen.</translation>
     </message>
 </context>
 <context>
@@ -307,22 +304,6 @@
 Please state your name.</source>
         <translation>Herzlichen Glückwunsch! Das ist eine neue Bestzeit! <byte value="xd"/>
 Bitte geben Sie Ihren Namen ein.</translation>
-    </message>
-    <message>
-        <source>No board that logic alone can clear was found for %1 mines on %2 × %3 cells: %4 % of the cells are mines, too dense for a board without guessing.</source>
-        <translation>Für %1 Minen auf %2 × %3 Feldern wurde kein Spielfeld gefunden, das sich allein durch Logik lösen lässt: %4 % der Felder sind Minen, zu dicht für ein Spielfeld ohne Raten.</translation>
-    </message>
-    <message>
-        <source>Play a board that may need a guess</source>
-        <translation>Ein Spielfeld spielen, das Raten erfordern kann</translation>
-    </message>
-    <message>
-        <source>Choose other values</source>
-        <translation>Andere Werte wählen</translation>
-    </message>
-    <message>
-        <source>No guessing</source>
-        <translation>Ohne Raten</translation>
     </message>
 </context>
 <context>
@@ -654,6 +635,34 @@ Bitte geben Sie Ihren Namen ein.</translation>
             <numerusform>Spiel geöffnet: %1 × %2 Kästchen, %3 Mine übrig</numerusform>
             <numerusform>Spiel geöffnet: %1 × %2 Kästchen, %3 Minen übrig</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 mines on %2 × %3 cells (%4 % of the cells)</source>
+        <translation>%1 Minen auf %2 × %3 Feldern (%4 % der Felder)</translation>
+    </message>
+    <message>
+        <source>No board that logic alone can clear was found in the time given for %1. Another try may find one.</source>
+        <translation>In der verfügbaren Zeit wurde für %1 kein Spielfeld gefunden, das sich allein durch Logik lösen lässt. Ein weiterer Versuch kann eines finden.</translation>
+    </message>
+    <message>
+        <source>No board without guessing can hold %1: the first cell and the cells around it must stay free of mines.</source>
+        <translation>Kein Spielfeld ohne Raten kann %1 aufnehmen: Das erste Feld und die Felder um es herum müssen frei von Minen bleiben.</translation>
+    </message>
+    <message>
+        <source>Not even the first cell can be kept free of mines.</source>
+        <translation>Nicht einmal das erste Feld kann frei von Minen bleiben.</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Play a board that may need a guess</source>
+        <translation>Ein Spielfeld spielen, das Raten erfordern kann</translation>
+    </message>
+    <message>
+        <source>Choose other values</source>
+        <translation>Andere Werte wählen</translation>
     </message>
 </context>
 </TS>

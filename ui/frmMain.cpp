@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>
@@ -412,6 +413,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::startedAfresh()
 {
+    ++m_gamesBegun;
     describeFace();
     m_picBoard->hideCursor();
     m_picBoard->setFocus();
@@ -538,7 +540,7 @@ void frmMain::mnuHint_Click()
         return;
     }
     const Hint hint = Hint::Find(m_world.Board);
-    if (hint.marksCell()) m_world.Game.HintUsed = true;
+    if (hint.marksCell()) m_world.Game.NoBestTime = true;
     m_picBoard->showHint(hint);
 }
 
@@ -603,7 +605,8 @@ void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
 {
     clsBoard& board = m_world.Board;
     if (m_world.Game.Started != 0) {
-        SetTimerInterval(1000);
+        // A board still to be made starts the clock once it exists.
+        if (!board.MinesPending) SetTimerInterval(1000);
         board.SelectedCellX = -1;
         board.SelectedCellY = -1;
         ChangePicture(Face::Smile);
@@ -631,17 +634,91 @@ bool frmMain::makeBoardAt(int32_t x, int32_t y)
     clsBoard& board = m_world.Board;
     // Only an uncover makes the board: a release off the board or on a flag leaves it waiting.
     if (!board.MinesPending || board.IsCell(x, y) == 0 || board.CellFlag(x, y) != 0) return true;
-    if (m_world.Game.MakeBoardAt(x, y)) return true;
-    // The player chose other values (a new game) or closed the question: the clock waits.
-    if (m_world.Game.Started != 0 && board.MinesPending) {
-        SetTimerInterval(0);
-        m_seconds = 0;
-        m_numTime->SetText(QStringLiteral("000"));
+    const clsGame::BoardMaking made = m_world.Game.MakeBoardAt(x, y);
+    if (made == clsGame::BoardMaking::Made) {
+        SetTimerInterval(1000);
+        return true;
     }
-    SelectGameType(m_world.Settings.GameType());
+    // The question waits until the mouse or key handler has returned; till it is answered
+    // (and any Custom dialog it opens is closed) the board takes no click and no key.
+    holdBoard(true);
     board.DrawAll(m_surface); // the cell held down shows raised again
-    startedAfresh();
+    const int32_t game = m_gamesBegun;
+    QMetaObject::invokeMethod(
+        this, [this, x, y, made, game] { askAboutBoard(x, y, made, game); }, Qt::QueuedConnection);
     return false;
+}
+
+void frmMain::holdBoard(bool held)
+{
+    if (held == !m_picBoard->isEnabled()) return;
+    m_picBoard->setEnabled(!held);
+    if (!held) m_picBoard->setFocus();
+}
+
+void frmMain::askAboutBoard(int32_t x, int32_t y, clsGame::BoardMaking made, int32_t game)
+{
+    clsBoard& board = m_world.Board;
+    // A command may have begun another game before the question's turn came.
+    if (game != m_gamesBegun || !board.MinesPending || m_world.Game.Started == 0) {
+        holdBoard(false);
+        return;
+    }
+    const int64_t cells = int64_t(board.Width + 1) * int64_t(board.Height + 1);
+    const QString field = tr("%1 mines on %2 × %3 cells (%4 % of the cells)")
+                              .arg(board.Mines)
+                              .arg(board.Width + 1)
+                              .arg(board.Height + 1)
+                              .arg(QLocale().toString(100.0 * double(board.Mines) / double(cells), 'f', 1));
+    QString text = made == clsGame::BoardMaking::NoBoardInTime
+        ? tr("No board that logic alone can clear was found in the time given for %1. Another try may find one.")
+              .arg(field)
+        : tr("No board without guessing can hold %1: the first cell and the cells around it must stay free of "
+             "mines.")
+              .arg(field);
+    const bool guessing = m_world.Game.GuessingBoardKeepsFirstCell();
+    if (!guessing) text += QLatin1Char(' ') + tr("Not even the first cell can be kept free of mines.");
+    enum class Answer { TryAgain, Guessing, OtherValues };
+    QStringList choices;
+    std::vector<Answer> answers;
+    if (made == clsGame::BoardMaking::NoBoardInTime) {
+        choices << tr("Try again");
+        answers.push_back(Answer::TryAgain);
+    }
+    if (guessing) {
+        choices << tr("Play a board that may need a guess");
+        answers.push_back(Answer::Guessing);
+    }
+    choices << tr("Choose other values");
+    answers.push_back(Answer::OtherValues);
+    const int32_t choice = m_world.Dialogs.Choose(text, tr("No guessing"), choices);
+    if (choice < 0 || choice >= int32_t(answers.size())) {
+        holdBoard(false); // closed: the board still waits for its first uncover
+        return;
+    }
+    switch (answers[size_t(choice)]) {
+        case Answer::TryAgain: {
+            const clsGame::BoardMaking again = m_world.Game.MakeBoardAt(x, y);
+            if (again != clsGame::BoardMaking::Made) {
+                QMetaObject::invokeMethod(
+                    this, [this, x, y, again, game] { askAboutBoard(x, y, again, game); }, Qt::QueuedConnection);
+                return;
+            }
+            break;
+        }
+        case Answer::Guessing: m_world.Game.MakeGuessingBoardAt(x, y); break;
+        case Answer::OtherValues:
+            mnuGameType_Click(GameType::Custom);
+            holdBoard(false);
+            return;
+    }
+    holdBoard(false);
+    // The uncover that asked goes on now that its board exists.
+    SetTimerInterval(1000);
+    board.ClickCell(x, y);
+    board.DrawAll(m_surface);
+    m_world.Game.HasWon();
+    m_picBoard->boardRedrawn();
 }
 
 void frmMain::picBoard_ChordKey(double x, double y)

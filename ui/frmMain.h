@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/GameHost.h"
+#include "core/clsGame.h"
 #include "platform/PictureSurface.h"
 #include "store/clsSettings.h"
 #include "ui/FaceButton.h"
@@ -21,7 +22,6 @@ class Number;
 class QAction;
 class QFrame;
 class clsBoard;
-class clsGame;
 class clsHighscore;
 class clsOpenSave;
 class frmHighscore;
@@ -130,8 +130,14 @@ private:
     void startedAfresh();
     // The face button's description says the state of the game to a screen reader.
     void describeFace();
-    // Makes a waiting board at the first uncover of (x, y); false when the uncover must stop there.
+    // Makes a waiting board at the first uncover of (x, y); false when the uncover must stop
+    // there, the player to be asked once the handler has returned.
     bool makeBoardAt(int32_t x, int32_t y);
+    // Asks what follows when no board was made for the first uncover of (x, y) in the game
+    // begun as number `game`, and carries the answer out.
+    void askAboutBoard(int32_t x, int32_t y, clsGame::BoardMaking made, int32_t game);
+    // While held, the board takes no click and no key.
+    void holdBoard(bool held);
     // Tells a screen reader the size of the game just begun.
     void announceNewGame();
     void announceCounters();
@@ -149,6 +155,7 @@ private:
     QTimer m_tmrCount;
     int32_t m_seconds = 0;
     int16_t m_chordArmed = 0;
+    int32_t m_gamesBegun = 0; // counts new and opened games, so a late question knows its game
     std::optional<Face> m_face;
     // The game type that carries the check mark: Qt flips a checkable item before its command
     // runs, and a command that changes nothing must leave the marks as they were.

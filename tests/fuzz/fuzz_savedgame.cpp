@@ -35,7 +35,7 @@ bool same(const SavedGame& a, const SavedGame& b)
 {
     return a.Width == b.Width && a.Height == b.Height && a.Mines == b.Mines && a.GameType == b.GameType
         && a.Seconds == b.Seconds && a.Started == b.Started && a.Cells == b.Cells && a.NoGuess == b.NoGuess
-        && a.HintUsed == b.HintUsed;
+        && a.NoBestTime == b.NoBestTime;
 }
 
 } // namespace
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool trailer = bytes.size() >= used + SavedGame::TrailerSize && bytes.sliced(used, magic.size()) == magic;
     const uint8_t flags = trailer ? uint8_t(bytes[used + magic.size()]) & SavedGame::KnownFlags : 0;
     FUZZ_CHECK(game.NoGuess == ((flags & SavedGame::FlagNoGuess) != 0));
-    FUZZ_CHECK(game.HintUsed == ((flags & SavedGame::FlagHintUsed) != 0));
+    FUZZ_CHECK(game.NoBestTime == ((flags & SavedGame::FlagNoBestTime) != 0));
     FUZZ_CHECK(used + SavedGame::TrailerSize <= SavedGame::MaxFileSize);
     const QByteArray again = game.Encode();
     FUZZ_CHECK(again == bytes.first(used) + (flags != 0 ? magic + char(flags) : QByteArray()));

@@ -160,9 +160,9 @@ void savedGames()
     noGuess.NoGuess = true;
     put("savedgame", "trailer-no-guess.bhg", noGuess.Encode());
     SavedGame hinted = underway(expert, 300, kSet);
-    hinted.HintUsed = true;
+    hinted.NoBestTime = true;
     put("savedgame", "trailer-hint.bhg", hinted.Encode());
-    noGuess.HintUsed = true;
+    noGuess.NoBestTime = true;
     const QByteArray both = noGuess.Encode();
     put("savedgame", "trailer-both.bhg", both);
     put("savedgame", "trailer-later-bits.bhg", both.left(both.size() - 1) + char(0xf3) + "more");

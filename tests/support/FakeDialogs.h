@@ -23,6 +23,7 @@ public:
     QStringList fileCaptions;
 
     QStringList choiceTexts;
+    std::vector<QStringList> choiceButtons; // the choices each box offered
     int32_t choiceToMake = 0; // the answer to every choice box
 
     QString nameToType; // the answer to the next input box
@@ -33,9 +34,10 @@ public:
     {
         messages.push_back({ text, title, icon });
     }
-    int32_t Choose(const QString& text, const QString&, const QStringList&) override
+    int32_t Choose(const QString& text, const QString&, const QStringList& choices) override
     {
         choiceTexts << text;
+        choiceButtons.push_back(choices);
         return choiceToMake;
     }
     QString InputBox(const QString& prompt, const QString& title) override

@@ -25,6 +25,24 @@ int minesOn(const clsBoard& board)
     return int(std::count_if(board.Cells().begin(), board.Cells().end(), [](const Cell& c) { return c.Mine != 0; }));
 }
 
+// A Custom dialog that lets the test act while it waits, then answers.
+class HookedDialog : public AnsweringDialog {
+public:
+    HookedDialog(std::function<void()> whileOpen, QString answer, QString width, QString height, QString mines)
+        : AnsweringDialog(std::move(answer), std::move(width), std::move(height), std::move(mines))
+        , m_whileOpen(std::move(whileOpen))
+    {
+    }
+    QString WaitForAnswer() override
+    {
+        m_whileOpen();
+        return AnsweringDialog::WaitForAnswer();
+    }
+
+private:
+    std::function<void()> m_whileOpen;
+};
+
 } // namespace
 
 class TestNoGuessWindow : public QObject {
@@ -75,6 +93,7 @@ private slots:
         // A flag first: the board still waits, and a right release makes nothing.
         QTest::mouseClick(board, Qt::RightButton, {}, QPoint(int(win.at(0)), int(win.at(0))));
         QVERIFY(win.w.board.MinesPending);
+        QVERIFY(!win.form.tmrCount().isActive()); // the clock starts when the board exists
         QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(6)), int(win.at(3))));
         QVERIFY(!win.w.board.MinesPending);
         QCOMPARE(minesOn(win.w.board), 10);
@@ -108,7 +127,7 @@ private slots:
         board->setFocus();
         QTest::keyClick(board, Qt::Key_H); // the H key on the board
         QVERIFY(board->hintShown());
-        QVERIFY(win.w.game.HintUsed);
+        QVERIFY(win.w.game.NoBestTime);
         const QPoint cell = board->hintCell();
         QCOMPARE(win.w.board.CellSelected(cell.x(), cell.y()), int16_t(0));
         QVERIFY(!board->hintReasons().empty());
@@ -201,22 +220,32 @@ private slots:
         BoardWidget* board = win.form.picBoard();
         board->setFocus();
         QTest::keyClick(board, Qt::Key_H);
-        QVERIFY(win.w.game.HintUsed);
+        QVERIFY(win.w.game.NoBestTime);
         win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("hinted"));
         win.form.mnuSave_Click();
         win.form.mnuNew_Click();
-        QVERIFY(!win.w.game.HintUsed);
+        QVERIFY(!win.w.game.NoBestTime);
         win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("hinted.bhg"));
         win.form.mnuOpen_Click();
-        QVERIFY(win.w.game.HintUsed);
+        QVERIFY(win.w.game.NoBestTime);
         winByMouse();
         QCOMPARE(win.w.dialogs.prompts.size(), 1);
         QCOMPARE(win.w.beginnerNoGuess.Points(2), 0);
         QCOMPARE(win.w.beginner.Points(1), 0);
     }
 
-    void aTooDenseCustomFieldAsksAtTheFirstUncover()
+    // No board in the time given: the release returns first, then the window asks; the
+    // question and the Custom dialog it may open keep the board from every click and key.
+    void withoutABoardTheWindowAsksAfterTheRelease_data()
     {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("closed") << -1;
+        QTest::newRow("a board that may need a guess") << 1;
+        QTest::newRow("other values") << 2;
+    }
+    void withoutABoardTheWindowAsksAfterTheRelease()
+    {
+        QFETCH(int, choice);
         Window win([](TestWorld& w) {
             w.settings.SetNoGuess(-1);
             w.settings.SetGameType(GameType::Custom);
@@ -224,23 +253,63 @@ private slots:
             w.settings.SetCustomHeight(15);
             w.settings.SetCustomMines(336);
         });
-        win.w.dialogs.choiceToMake = 1; // other values
-        win.w.game.SetCustomFieldDialogFactory([] {
-            return std::make_unique<AnsweringDialog>(
+        BoardWidget* board = win.form.picBoard();
+        win.w.dialogs.choiceToMake = choice;
+        // During the Custom dialog a second click and a Space reach the real widget.
+        int questionsDuringDialog = -1;
+        bool pendingDuringDialog = false, clockDuringDialog = true;
+        win.w.game.SetCustomFieldDialogFactory([&] {
+            return std::make_unique<HookedDialog>(
+                [&] {
+                    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(5)), int(win.at(5))));
+                    QTest::keyClick(board, Qt::Key_Right);
+                    QTest::keyClick(board, Qt::Key_Space);
+                    QCoreApplication::processEvents();
+                    questionsDuringDialog = int(win.w.dialogs.choiceTexts.size());
+                    pendingDuringDialog = win.w.board.MinesPending && win.w.board.CellsNotSelected() == 30 * 16;
+                    clockDuringDialog = win.form.tmrCount().isActive();
+                },
                 QStringLiteral("OK"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("10"));
         });
-        win.click(1, 3, 3);
+
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(3)), int(win.at(3))));
+        QVERIFY(win.w.dialogs.choiceTexts.isEmpty()); // not asked inside the release
+        QVERIFY(!board->isEnabled());
+        QVERIFY(!win.form.tmrCount().isActive()); // no board, no clock
+        QTRY_COMPARE(win.w.dialogs.choiceTexts.size(), 1);
+        QVERIFY2(win.w.dialogs.choiceTexts[0].contains(
+                     QStringLiteral("found in the time given for 336 mines on 30 × 16 cells (70.0 % of the cells)")),
+            qPrintable(win.w.dialogs.choiceTexts[0]));
+        QCOMPARE(win.w.dialogs.choiceButtons[0],
+            QStringList({ QStringLiteral("Try again"), QStringLiteral("Play a board that may need a guess"),
+                QStringLiteral("Choose other values") }));
+        QTRY_VERIFY(board->isEnabled());
         QCOMPARE(win.w.dialogs.choiceTexts.size(), 1);
-        QVERIFY(win.w.dialogs.choiceTexts[0].contains(QStringLiteral("336 mines on 30 × 16 cells: 70.0 %")));
-        QCOMPARE(win.w.board.Width, 9);
-        QCOMPARE(win.w.board.Mines, 10);
-        QVERIFY(win.w.board.MinesPending); // the new game waits for its own first uncover
-        QVERIFY(!win.form.tmrCount().isActive());
-        QVERIFY(win.form.mnuGameType(3)->isChecked());
-        win.click(1, 3, 3);
-        QVERIFY(!win.w.board.MinesPending);
-        QCOMPARE(win.w.board.CellValue(3, 3), 0);
-        QVERIFY(win.form.tmrCount().isActive());
+
+        if (choice == -1) {
+            QVERIFY(win.w.board.MinesPending);
+            QVERIFY(!win.form.tmrCount().isActive());
+        } else if (choice == 1) {
+            // The uncover that asked went on, on a board whose first cell's block is free.
+            QVERIFY(!win.w.board.MinesPending);
+            QCOMPARE(win.w.board.CellValue(3, 3), 0);
+            QVERIFY(win.w.board.CellSelected(3, 3) != 0);
+            QVERIFY(win.form.tmrCount().isActive());
+            QVERIFY(win.w.game.NoBestTime);
+        } else {
+            QCOMPARE(questionsDuringDialog, 1);
+            QVERIFY(pendingDuringDialog);
+            QVERIFY(!clockDuringDialog);
+            QCOMPARE(win.w.board.Width, 9);
+            QCOMPARE(win.w.board.Mines, 10);
+            QVERIFY(win.w.board.MinesPending); // the new game waits for its own first uncover
+            QVERIFY(!win.form.tmrCount().isActive());
+            QVERIFY(win.form.mnuGameType(3)->isChecked());
+            win.click(1, 3, 3);
+            QVERIFY(!win.w.board.MinesPending);
+            QCOMPARE(win.w.board.CellValue(3, 3), 0);
+            QVERIFY(win.form.tmrCount().isActive());
+        }
     }
 
     // The question as the player sees it: one button per choice, the first the default.

@@ -6,6 +6,9 @@
 
 using Request = BoardMaker::Request;
 
+// Time enough for any board these tests ask for; a failure shows as no board, not as a hang.
+constexpr std::chrono::seconds kAmple { 30 };
+
 Q_DECLARE_METATYPE(Request)
 
 class TestBoardMaker : public QObject {
@@ -31,7 +34,7 @@ private slots:
         BoardMaker maker(random);
         for (int seed = 1; seed <= boards; ++seed) {
             random.pinSeed(uint64_t(seed));
-            const auto mines = maker.make(request);
+            const auto mines = maker.make(request, kAmple);
             QVERIFY2(mines.has_value(), qPrintable(QStringLiteral("seed %1").arg(seed)));
             QCOMPARE(mines->size(), size_t(request.columns * request.rows));
             QCOMPARE(int(std::count(mines->begin(), mines->end(), 1)), request.mines);
@@ -49,11 +52,11 @@ private slots:
         BoardMaker maker(random);
         const Request expert { 30, 16, 99, 10, 10 };
         random.pinSeed(77);
-        const auto first = maker.make(expert);
+        const auto first = maker.make(expert, kAmple);
         random.pinSeed(77);
-        QCOMPARE(maker.make(expert), first);
+        QCOMPARE(maker.make(expert, kAmple), first);
         random.pinSeed(78);
-        QVERIFY(maker.make(expert) != first);
+        QVERIFY(maker.make(expert, kAmple) != first);
     }
 
     void refusesWhatCannotBeMade()
@@ -61,24 +64,35 @@ private slots:
         RandomSource random;
         BoardMaker maker(random);
         // More mines than cells outside the opening's block, or a first cell off the board.
-        QVERIFY(!maker.make({ 9, 9, 73, 4, 4 }).has_value());
-        QVERIFY(!maker.make({ 9, 9, 10, 9, 4 }).has_value());
-        QVERIFY(!maker.makeOpening({ 9, 9, 73, 4, 4 }).has_value());
+        QVERIFY(!maker.make({ 9, 9, 73, 4, 4 }, kAmple).has_value());
+        QVERIFY(!maker.make({ 9, 9, 10, 9, 4 }, kAmple).has_value());
+        QVERIFY(!BoardMaker::opens({ 9, 9, 73, 4, 4 }));
+        // A board that may need a guess keeps at least the first cell free, or is not made.
+        QVERIFY(BoardMaker::keepsFirstCell({ 9, 9, 80, 4, 4 }));
+        QVERIFY(!BoardMaker::keepsFirstCell({ 9, 9, 81, 4, 4 }));
+        QVERIFY(!maker.makeOpening({ 9, 9, 81, 4, 4 }).has_value());
         // Dense beyond what logic can clear: given no time, no board.
         random.pinSeed(5);
         QVERIFY(!maker.make({ 30, 16, 300, 4, 4 }, std::chrono::milliseconds(20)).has_value());
     }
 
-    void anOpeningBoardKeepsOnlyTheBlockFree()
+    // Filled to the brim, a board that may need a guess leaves free exactly the first cell's
+    // block where the mines fit outside it, else exactly the first cell.
+    void anOpeningBoardKeepsTheBlockOrTheCellFree()
     {
         RandomSource random;
         random.pinSeed(3);
         BoardMaker maker(random);
-        const auto mines = maker.makeOpening({ 9, 9, 77, 0, 8 });
-        QVERIFY(mines.has_value());
+        const auto blockFree = maker.makeOpening({ 9, 9, 77, 0, 8 });
+        QVERIFY(blockFree.has_value());
         for (int32_t y = 0; y < 9; ++y)
             for (int32_t x = 0; x < 9; ++x)
-                QCOMPARE((*mines)[size_t(y * 9 + x)], uint8_t(x <= 1 && y >= 7 ? 0 : 1));
+                QCOMPARE((*blockFree)[size_t(y * 9 + x)], uint8_t(x <= 1 && y >= 7 ? 0 : 1));
+        const auto cellFree = maker.makeOpening({ 9, 9, 80, 4, 4 });
+        QVERIFY(cellFree.has_value());
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 9; ++x)
+                QCOMPARE((*cellFree)[size_t(y * 9 + x)], uint8_t(x == 4 && y == 4 ? 0 : 1));
     }
 
     // No spot outside the opening's block is kept free of mines by the making: over 10,000
@@ -91,7 +105,7 @@ private slots:
         std::vector<int> hits(size_t(30 * 16), 0);
         for (int seed = 1; seed <= 10000; ++seed) {
             random.pinSeed(uint64_t(seed));
-            const auto mines = maker.make(expert);
+            const auto mines = maker.make(expert, kAmple);
             QVERIFY(mines.has_value());
             for (size_t i = 0; i < mines->size(); ++i)
                 hits[i] += (*mines)[i];

@@ -2,11 +2,14 @@
 #include "core/BoardMaker.h"
 #include "core/Hint.h"
 #include "core/SavedGame.h"
+#include "core/Solver.h"
+#include "core/Uncovering.h"
 #include "tests/support/AsciiBoard.h"
 #include "tests/support/TestWorld.h"
 
 #include <QFile>
 #include <QTest>
+#include <random>
 
 namespace {
 
@@ -76,7 +79,7 @@ private slots:
         QCOMPARE(w.game.Started, kSet);
         QCOMPARE(w.host.minesText, QStringLiteral("%1").arg(w.board.Mines, 3, 10, QChar(u'0')));
 
-        QVERIFY(w.game.MakeBoardAt(x, y));
+        QVERIFY(w.game.MakeBoardAt(x, y) == clsGame::BoardMaking::Made);
         QVERIFY(!w.board.MinesPending);
         QCOMPARE(minesOn(w.board), w.board.Mines);
         QCOMPARE(w.board.CellValue(x, y), 0);
@@ -87,13 +90,58 @@ private slots:
         QVERIFY(w.dialogs.choiceTexts.isEmpty());
     }
 
+    // The board maker plays by the board's own rule of uncovering: random boards, sparse and
+    // dense, opened cell by cell in random order through both, uncover the same cells at each step.
+    void theMakersUncoverOpensWhatTheBoardOpens()
+    {
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            std::mt19937 rng(seed);
+            TestWorld w;
+            w.board.Width = int32_t(rng() % 12);
+            w.board.Height = int32_t(rng() % 12);
+            const int32_t columns = w.board.Width + 1, rows = w.board.Height + 1;
+            const int32_t cells = columns * rows;
+            w.board.Mines = int32_t(rng() % uint32_t(cells / 4 + 1));
+            w.board.AllocateBoard();
+            BoardMaker::Layout mines(size_t(cells), 0);
+            for (int32_t k = 0; k < w.board.Mines;) {
+                const size_t i = rng() % uint32_t(cells);
+                if (mines[i] == 0) mines[i] = 1, ++k;
+            }
+            w.board.PlaceMines(mines);
+            std::vector<uint8_t> counts;
+            for (int32_t y = 0; y < rows; ++y)
+                for (int32_t x = 0; x < columns; ++x)
+                    counts.push_back(uint8_t(w.board.CellMine(x, y) != 0 ? 0 : w.board.CellValue(x, y)));
+            Solver solver(columns, rows, w.board.Mines);
+            for (int32_t step = 0; w.board.CellsNotSelected() > 0; ++step) {
+                int32_t x = 0, y = 0;
+                do {
+                    x = int32_t(rng() % uint32_t(columns)), y = int32_t(rng() % uint32_t(rows));
+                } while (w.board.CellMine(x, y) != 0 || w.board.CellSelected(x, y) != 0);
+                w.board.ClickCell(x, y);
+                uncoverAsTheBoardDoes(solver, counts, x, y);
+                for (int32_t j = 0; j < rows; ++j)
+                    for (int32_t i = 0; i < columns; ++i)
+                        QVERIFY2((w.board.CellSelected(i, j) != 0) == solver.isUncovered(i, j),
+                            qPrintable(QStringLiteral("seed %1, step %2 at %3,%4: cell %5,%6")
+                                           .arg(seed)
+                                           .arg(step)
+                                           .arg(x)
+                                           .arg(y)
+                                           .arg(i)
+                                           .arg(j)));
+            }
+        }
+    }
+
     void withTheOptionOffTheMinesComeAtNewGame()
     {
         TestWorld w;
         w.game.NewGame();
         QVERIFY(!w.board.MinesPending);
         QCOMPARE(minesOn(w.board), 10);
-        QVERIFY(w.game.MakeBoardAt(0, 0)); // nothing waits: the board stays as it is
+        QVERIFY(w.game.MakeBoardAt(0, 0) == clsGame::BoardMaking::Made); // nothing waits: the board stays as it is
         QCOMPARE(minesOn(w.board), 10);
     }
 
@@ -104,7 +152,7 @@ private slots:
         w.dialogs.nameToType = QStringLiteral("Ada");
         w.settings.SetNoGuess(-1);
         w.game.NewGame();
-        QVERIFY(w.game.MakeBoardAt(4, 4));
+        QVERIFY(w.game.MakeBoardAt(4, 4) == clsGame::BoardMaking::Made);
         w.settings.SetNoGuess(0); // turned off during the game: the game keeps its mode
         clearBoard(w);
         QCOMPARE(w.beginnerNoGuess.Program(), QStringLiteral("Brackenholt.Beginner.NoGuess"));
@@ -120,8 +168,8 @@ private slots:
         w.dialogs.prompts.clear();
         w.settings.SetNoGuess(-1);
         w.game.NewGame();
-        QVERIFY(w.game.MakeBoardAt(1, 1));
-        w.game.HintUsed = true;
+        QVERIFY(w.game.MakeBoardAt(1, 1) == clsGame::BoardMaking::Made);
+        w.game.NoBestTime = true;
         const int won = w.settings.GamesWon();
         clearBoard(w);
         QVERIFY(w.dialogs.prompts.isEmpty());
@@ -155,7 +203,7 @@ private slots:
         QVERIFY(w.board.OpenBoard(file, seconds));
         QVERIFY(w.board.MinesPending);
         QVERIFY(w.game.NoGuessGame); // its time goes to the no-guessing list, the option off or not
-        QVERIFY(w.game.MakeBoardAt(8, 8));
+        QVERIFY(w.game.MakeBoardAt(8, 8) == clsGame::BoardMaking::Made);
         QCOMPARE(minesOn(w.board), 10);
         QCOMPARE(w.board.CellValue(8, 8), 0);
 
@@ -194,12 +242,12 @@ private slots:
         w.settings.SetNoGuess(savedNoGuess ? -1 : 0);
         w.game.NewGame();
         // Underway: the mines made (without guessing, by the first uncover) and a cell open.
-        QVERIFY(w.game.MakeBoardAt(4, 4));
+        QVERIFY(w.game.MakeBoardAt(4, 4) == clsGame::BoardMaking::Made);
         const auto safe
             = std::find_if(w.board.Cells().begin(), w.board.Cells().end(), [](const Cell& c) { return c.Mine == 0; });
         const int32_t first = int32_t(safe - w.board.Cells().begin());
         w.board.ClickCell(savedNoGuess ? 4 : first % 10, savedNoGuess ? 4 : first / 10);
-        w.game.HintUsed = hinted;
+        w.game.NoBestTime = hinted;
         const QString file = w.path(QStringLiteral("underway.bhg"));
         QVERIFY(w.board.SaveBoard(file, 9));
         QCOMPARE(QFile(file).size(), 1422 + (savedNoGuess || hinted ? SavedGame::TrailerSize : 0));
@@ -210,7 +258,7 @@ private slots:
         QVERIFY(w.board.OpenBoard(file, seconds));
         QVERIFY(!w.board.MinesPending);
         QCOMPARE(w.game.NoGuessGame, savedNoGuess);
-        QCOMPARE(w.game.HintUsed, hinted);
+        QCOMPARE(w.game.NoBestTime, hinted);
         clearBoard(w);
         QCOMPARE(w.dialogs.prompts.size(), list == QStringLiteral("none") ? 0 : 1);
         QCOMPARE(w.beginner.Points(1), list == QStringLiteral("classic") ? 12 : 0);
@@ -218,10 +266,9 @@ private slots:
         QCOMPARE(w.beginnerNoGuess.Points(1), list == QStringLiteral("no guessing") ? 12 : 0);
     }
 
-    // A file without the trailer is a classic game (the rows above without a flag), unless it
-    // waits for its mines: a mine count with none placed and nothing uncovered is left only by
-    // a game begun without guessing, saved before the trailer was written.
-    void aFileWithoutTrailerThatWaitsIsANoGuessGame()
+    // A file without the trailer is a classic game (the rows above without a flag), even one
+    // with a mine count and no mine placed: only the trailer tells a board still to be made.
+    void aFileWithoutTrailerIsClassicEvenWithoutMines()
     {
         TestWorld w;
         w.settings.SetNoGuess(-1);
@@ -234,42 +281,57 @@ private slots:
         QVERIFY(old.resize(1422));
         old.close();
 
-        w.settings.SetNoGuess(0);
         int32_t seconds = -1;
         QVERIFY(w.board.OpenBoard(file, seconds));
-        QVERIFY(w.board.MinesPending);
-        QVERIFY(w.game.NoGuessGame);
-
-        // Once its mines are made it is saved with the trailer that says so.
-        QVERIFY(w.game.MakeBoardAt(4, 4));
-        w.board.ClickCell(4, 4);
-        QVERIFY(w.board.SaveBoard(file, 3));
-        QCOMPARE(QFile(file).size(), 1422 + SavedGame::TrailerSize);
+        QVERIFY(!w.board.MinesPending);
+        QVERIFY(!w.game.NoGuessGame);
+        QCOMPARE(w.board.Mines, 10);
+        QCOMPARE(minesOn(w.board), 0);
     }
 
-    void tooDenseACustomFieldSaysSoAndLetsThePlayerChoose()
+    // The rules ask nothing: they say why no board was made, and a board that may need a
+    // guess still keeps the first cell (and its block, where the mines fit outside it) free.
+    void withoutABoardTheRulesSayWhyAndTheGuessingBoardKeepsItsPromise_data()
     {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("mines");
+        QTest::addColumn<int>("made");
+        QTest::addColumn<bool>("blockFree");
+        QTest::newRow("too dense for the time") << 29 << 15 << 336 << int(clsGame::BoardMaking::NoBoardInTime) << true;
+        QTest::newRow("no room beside the block") << 8 << 8 << 73 << int(clsGame::BoardMaking::NoBoardCanOpen) << false;
+    }
+    void withoutABoardTheRulesSayWhyAndTheGuessingBoardKeepsItsPromise()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, mines);
+        QFETCH(int, made);
+        QFETCH(bool, blockFree);
         TestWorld w;
         w.settings.SetNoGuess(-1);
         w.settings.SetGameType(GameType::Custom);
-        w.settings.SetCustomWidth(29);
-        w.settings.SetCustomHeight(15);
-        w.settings.SetCustomMines(336);
+        w.settings.SetCustomWidth(width);
+        w.settings.SetCustomHeight(height);
+        w.settings.SetCustomMines(mines);
         w.game.NewGame();
+        QCOMPARE(w.board.Mines, mines);
 
-        w.dialogs.choiceToMake = -1; // closed: nothing happens yet
-        QVERIFY(!w.game.MakeBoardAt(3, 3));
+        QCOMPARE(int(w.game.MakeBoardAt(3, 3)), made);
         QVERIFY(w.board.MinesPending);
-        QCOMPARE(w.dialogs.choiceTexts.size(), 1);
-        QVERIFY2(w.dialogs.choiceTexts[0].contains(QStringLiteral("70.0 %")), qPrintable(w.dialogs.choiceTexts[0]));
+        QVERIFY(w.dialogs.choiceTexts.isEmpty());
+        QVERIFY(w.dialogs.messages.empty());
 
-        w.dialogs.choiceToMake = 0; // a board that may need a guess, but opens
-        QVERIFY(w.game.MakeBoardAt(3, 3));
-        QCOMPARE(minesOn(w.board), 336);
-        QCOMPARE(w.board.CellValue(3, 3), 0);
+        QVERIFY(w.game.GuessingBoardKeepsFirstCell());
+        QVERIFY(w.game.MakeGuessingBoardAt(3, 3));
+        QCOMPARE(minesOn(w.board), mines);
+        QCOMPARE(w.board.CellMine(3, 3), int16_t(0));
+        if (blockFree) QCOMPARE(w.board.CellValue(3, 3), 0);
         // A board that may need a guess is no game without guessing, nor a classic one.
         QVERIFY(!w.game.NoGuessGame);
-        QVERIFY(w.game.HintUsed);
+        QVERIFY(w.game.NoBestTime);
+        w.board.ClickCell(3, 3);
+        QCOMPARE(w.game.Outcome(), GameOutcome::Running);
     }
 
     void theHintSaysWhatIsProvedAndWhy()
@@ -302,6 +364,10 @@ private slots:
         hint = Hint::Find(w.board);
         QCOMPARE(int(hint.kind), int(Hint::Kind::GuessNeeded));
         QCOMPARE(hint.sentence, QStringLiteral("A guess is needed: no covered cell can be proved safe or a mine."));
+        // The same with no time to try the two arrangements: no proof, and the hint says why.
+        hint = Hint::Find(w.board, 1);
+        QCOMPARE(int(hint.kind), int(Hint::Kind::NoProofInTime));
+        QVERIFY(hint.sentence.startsWith(QStringLiteral("No proof found in time: ")));
     }
 };
 

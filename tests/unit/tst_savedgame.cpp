@@ -132,7 +132,7 @@ private slots:
     void trailerBytes_data()
     {
         QTest::addColumn<bool>("noGuess");
-        QTest::addColumn<bool>("hintUsed");
+        QTest::addColumn<bool>("noBestTime");
         QTest::addColumn<QByteArray>("trailer");
         QTest::newRow("classic, no hint") << false << false << QByteArray();
         QTest::newRow("no guessing") << true << false << QByteArray("BHng\x01", 5);
@@ -142,14 +142,14 @@ private slots:
     void trailerBytes()
     {
         QFETCH(bool, noGuess);
-        QFETCH(bool, hintUsed);
+        QFETCH(bool, noBestTime);
         QFETCH(QByteArray, trailer);
         TestWorld w;
         w.settings.SetGameType(GameType::Custom);
         LoadBoard(w.board, QStringLiteral("*o"));
         w.game.Started = -1;
         w.game.NoGuessGame = noGuess;
-        w.game.HintUsed = hintUsed;
+        w.game.NoBestTime = noBestTime;
         const QString path = w.path(QStringLiteral("t.bhg"));
         QVERIFY(w.board.SaveBoard(path, 7));
         const QByteArray expected = header(1, 0, 1, 3, 7, -1)
@@ -159,11 +159,11 @@ private slots:
         QCOMPARE(readAll(path), expected);
 
         w.game.NoGuessGame = !noGuess;
-        w.game.HintUsed = !hintUsed;
+        w.game.NoBestTime = !noBestTime;
         int32_t seconds = 0;
         QVERIFY(w.board.OpenBoard(path, seconds));
         QCOMPARE(w.game.NoGuessGame, noGuess);
-        QCOMPARE(w.game.HintUsed, hintUsed);
+        QCOMPARE(w.game.NoBestTime, noBestTime);
     }
 
     // Only "BHng" right after the last cell is a trailer, and only its known bits count;
@@ -172,7 +172,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("noGuess");
-        QTest::addColumn<bool>("hintUsed");
+        QTest::addColumn<bool>("noBestTime");
         QTest::newRow("none") << QByteArray() << false << false;
         QTest::newRow("no guessing") << QByteArray("BHng\x01", 5) << true << false;
         QTest::newRow("both, then more bytes") << QByteArray("BHng\x03more", 9) << true << true;
@@ -186,18 +186,18 @@ private slots:
     {
         QFETCH(QByteArray, after);
         QFETCH(bool, noGuess);
-        QFETCH(bool, hintUsed);
+        QFETCH(bool, noBestTime);
         const QByteArray cells = header(1, 0, 0, 0, 4, -1) + QByteArray(2 * 14, '\0');
         SavedGame game;
         QString why;
         QVERIFY(SavedGame::Decode(cells + after, game, why));
         QCOMPARE(game.NoGuess, noGuess);
-        QCOMPARE(game.HintUsed, hintUsed);
+        QCOMPARE(game.NoBestTime, noBestTime);
         QCOMPARE(game.Seconds, 4);
         // Written again, the game holds its flags in the trailer as this version writes it.
         const QByteArray again = game.Encode();
         QCOMPARE(again.first(cells.size()), cells);
-        QCOMPARE(again.size(), cells.size() + (noGuess || hintUsed ? SavedGame::TrailerSize : 0));
+        QCOMPARE(again.size(), cells.size() + (noGuess || noBestTime ? SavedGame::TrailerSize : 0));
     }
 
     // The largest board with its trailer is still read whole.
@@ -212,7 +212,7 @@ private slots:
         game.Cells.assign(size_t((game.Width + 1) * (game.Height + 1)), Cell {});
         game.Cells.back().Selected = -1;
         game.NoGuess = true;
-        game.HintUsed = true;
+        game.NoBestTime = true;
         const QString path = w.path(QStringLiteral("largest.bhg"));
         writeAll(path, game.Encode());
         QCOMPARE(readAll(path).size(), SavedGame::MaxFileSize);
@@ -220,7 +220,7 @@ private slots:
         QString why;
         QVERIFY(SavedGame::ReadFile(path, read, why));
         QVERIFY(read.NoGuess);
-        QVERIFY(read.HintUsed);
+        QVERIFY(read.NoBestTime);
     }
 
     void customFileLeavesTheCustomSettingsAlone()

@@ -157,6 +157,30 @@ private slots:
         QVERIFY(found[0].usesMineCount);
     }
 
+    // Each stretch of the frontier has a search budget of its own: the 23 cells left of the
+    // known mines have more arrangements than the budget allows, and the small stretch right of
+    // them, found after it, still yields its proof. The search says it was cut short.
+    void aStretchTooLargeForItsBudgetStarvesNoOther()
+    {
+        const QString board = QStringLiteral("...o.***oMo.***\n"
+                                             "***.*oo*.M***.*\n"
+                                             ".*o.**..*M.**oo\n"
+                                             ".**.oo.o.M...o.");
+        // With 200 steps the large stretch gives up; with 3,200 it is searched to its end and
+        // proves nothing more.
+        for (const uint64_t budget : { 200, 3200 }) {
+            Solver s = Picture(board).solver();
+            s.setSearchBudget(budget);
+            const auto found = s.deduce();
+            QCOMPARE(s.lastSearchComplete(), budget > 200);
+            QCOMPARE(found.size(), size_t(2));
+            QCOMPARE(spots({ found[0].cell, found[1].cell }), QStringLiteral("12,1 14,3"));
+            QVERIFY(found[0].mine);
+            QVERIFY(!found[1].mine);
+            QCOMPARE(int(found[0].rule), int(Solver::Rule::Enumeration));
+        }
+    }
+
     // Random small boards, random knowledge: whatever the solver proves holds in every layout
     // that fits, and when it proves nothing, no unknown cell is the same in every layout.
     void agreesWithBruteForce()
