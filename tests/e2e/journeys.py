@@ -684,9 +684,11 @@ def no_guessing(s):
         check(board.look(before, x, y) == "covered", f"step {step}: the hint marks ({x}, {y}), {board.look(before, x, y)}")
         check((kind == "mine") == ((x, y) in mines), f"step {step}: the hint calls ({x}, {y}) {kind}, "
               f"it {'is' if (x, y) in mines else 'is not'} a mine")
+        # A reason is an uncovered cell: a number, or an empty cell beside a covered empty one
+        # that the flood left at its corner.
         for (rx, ry), k in seen["marks"].items():
-            check(k != "reason" or board.look(before, rx, ry) in "12345678",
-                  f"step {step}: a reason at ({rx}, {ry}) shows {board.look(before, rx, ry)}, not a number")
+            check(k != "reason" or board.look(before, rx, ry) in ("1", "2", "3", "4", "5", "6", "7", "8", "empty"),
+                  f"step {step}: a reason at ({rx}, {ry}) shows {board.look(before, rx, ry)}, not an uncovered cell")
         if kind == "mine":
             s.click(3, at=board.centre(x, y))
             shot = s.wait_shot(lambda sh: board.look(sh, x, y) == "flag", f"step {step}: the flag on ({x}, {y})")
