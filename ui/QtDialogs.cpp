@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -76,9 +77,19 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title)
 {
     QString shown = prompt;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_owner, title, shown, QLineEdit::Normal, QString(), &ok);
-    return ok ? text : QString();
+    auto* dialog = new QInputDialog(m_owner);
+    const QPointer<QInputDialog> alive(dialog);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(shown);
+    dialog->setInputMode(QInputDialog::TextInput);
+    // A screen reader names the prompt by what it asks: its title is no word to speak.
+    dialog->setAccessibleName(shown);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    // The window may have gone with its owner while it waited (the program told to end).
+    if (!alive) return QString();
+    const QString text = ok ? dialog->textValue() : QString();
+    delete dialog;
+    return text;
 }
 
 void QtDialogs::MakeBeep(Beep kind)

@@ -5,13 +5,16 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+#include "ui/QtDialogs.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 
 // Qt's offscreen platform has a screen reader interface that is never switched on: no reader
@@ -271,6 +274,25 @@ private slots:
         game.cursorTo(0, 0);
         game.key(Qt::Key_Space);
         QCOMPARE(game.said(), (QStringList { "empty, 11 cells opened", "Game won in 5 seconds", "<name prompt>" }));
+    }
+
+    // The name prompt is spoken by its question, not by its title; typing and Return answer it.
+    void theNamePromptIsNamedByItsQuestion()
+    {
+        QtDialogs dialogs;
+        QString name;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!prompt) return;
+            poll.stop();
+            name = QAccessible::queryAccessibleInterface(prompt)->text(QAccessible::Name);
+            prompt->setTextValue(QStringLiteral("Ann"));
+            prompt->accept();
+        });
+        poll.start(10);
+        QCOMPARE(dialogs.InputBox(QStringLiteral("Your name?"), QStringLiteral("pBrackenholt")), QStringLiteral("Ann"));
+        QCOMPARE(name, QStringLiteral("Your name?"));
     }
 
     // J takes the cursor to the hint's cell, which then says its whole place.
