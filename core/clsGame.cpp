@@ -218,7 +218,16 @@ void clsGame::HasWon()
         lists[size_t(gameType)]->OpenNoGuessList(gameType);
     if (!NoBestTime && HasBestTimes(gameType) && lists[size_t(gameType)]) {
         clsHighscore& list = *lists[size_t(gameType)];
-        if (list.IsHighscore(points()) >= 0) {
+        const QString unreadable = list.IsHighscore(points()) >= 0 ? list.UnreadableReason() : QString();
+        if (!unreadable.isEmpty()) {
+            // Told before any name is asked for: the list on disk is left as it is.
+            m_dialogs.MessageBox(QCoreApplication::translate("clsGame",
+                                     "Congratulations! %1 seconds would be a best time, but it cannot be kept: the "
+                                     "best-time list cannot be read.\n\n%2\n\nThe list's files are left as they are.")
+                                     .arg(points())
+                                     .arg(unreadable),
+                QCoreApplication::translate("clsGame", "Best times"), IDialogs::Icon::Error);
+        } else if (list.IsHighscore(points()) >= 0) {
             const QString name
                 = m_dialogs.InputBox(QCoreApplication::translate("clsGame",
                                          "Congratulations! You've got a highscore! \r\nPlease state your name."),

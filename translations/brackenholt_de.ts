@@ -305,6 +305,22 @@ Please state your name.</source>
         <translation>Herzlichen Glückwunsch! Das ist eine neue Bestzeit! <byte value="xd"/>
 Bitte geben Sie Ihren Namen ein.</translation>
     </message>
+    <message>
+        <source>Congratulations! %1 seconds would be a best time, but it cannot be kept: the best-time list cannot be read.
+
+%2
+
+The list&apos;s files are left as they are.</source>
+        <translation>Glückwunsch! %1 Sekunden wären eine Bestzeit, aber sie kann nicht behalten werden: Die Bestzeitenliste kann nicht gelesen werden.
+
+%2
+
+Die Dateien der Liste bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Best times</source>
+        <translation>Bestzeiten</translation>
+    </message>
 </context>
 <context>
     <name>clsOpenSave</name>

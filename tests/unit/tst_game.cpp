@@ -3,6 +3,8 @@
 #include "tests/support/AsciiBoard.h"
 #include "tests/support/TestWorld.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <limits>
 
@@ -18,6 +20,31 @@ class TestGame : public QObject {
     }
 
 private slots:
+    // A best-time list that cannot be read (a folder, a FIFO, an over-long file where a value
+    // belongs) is told before the name prompt; nothing is asked and the files stay as they are.
+    void anUnreadableListIsToldBeforeTheNamePrompt()
+    {
+        TestWorld w;
+        const QString key = w.registry.rootFolder() + QStringLiteral("/Highscore/Brackenholt.Beginner");
+        QVERIFY(QDir().mkpath(key + QStringLiteral("/Data.REG_BINARY")));
+        w.settings.SetGameType(GameType::Beginner);
+        LoadBoard(w.board, QStringLiteral("*.\n.o"));
+        w.game.Started = -1;
+        w.host.timeText = QStringLiteral("007");
+        w.dialogs.nameToType = QStringLiteral("Ann");
+        w.board.ClickCell(1, 0);
+        w.board.ClickCell(0, 1);
+        w.game.HasWon();
+        QVERIFY(w.dialogs.prompts.isEmpty());
+        QCOMPARE(w.dialogs.messages.size(), size_t(1));
+        QVERIFY2(w.dialogs.messages.front().text.contains(key + QStringLiteral("/Data.REG_BINARY")),
+            qPrintable(w.dialogs.messages.front().text));
+        QVERIFY(w.dialogs.messages.front().text.contains(QStringLiteral("7 seconds")));
+        QVERIFY(QFileInfo(key + QStringLiteral("/Data.REG_BINARY")).isDir());
+        QVERIFY(!QFileInfo::exists(key + QStringLiteral("/Count.REG_SZ")));
+        QCOMPARE(w.settings.GamesWon(), 1);
+    }
+
     void newGameOfEachType_data()
     {
         QTest::addColumn<int>("gameType");
