@@ -67,3 +67,11 @@ struct GameRecord {
 
     bool operator==(const GameRecord&) const = default;
 };
+
+// Where finished games go: the history database in the program, a list in tests.
+class IGameHistory {
+public:
+    virtual ~IGameHistory() = default;
+    // Keeps one finished game; a failure is told by the keeper, never thrown at the game.
+    virtual void Record(const GameRecord& game) = 0;
+};
