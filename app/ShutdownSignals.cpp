@@ -20,6 +20,7 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onSignal, QObject* parent
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         if (::read(signalPipe[1], &byte, 1) <= 0) return;
+        m_received = true;
         if (m_onSignal) m_onSignal();
     });
     struct sigaction action = {};

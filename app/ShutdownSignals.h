@@ -14,9 +14,14 @@ public:
     explicit ShutdownSignals(std::function<void()> onSignal, QObject* parent = nullptr);
     ~ShutdownSignals() override;
 
+    // Whether a signal has come: an ending it started before the event loop ran must not
+    // be followed by the loop.
+    bool Received() const { return m_received; }
+
 private:
     static void handle(int signal);
 
     std::function<void()> m_onSignal;
     QSocketNotifier* m_notifier = nullptr;
+    bool m_received = false;
 };

@@ -48,23 +48,38 @@ int main(int argc, char* argv[])
 
     ProgramObjects program;
 
-    // A signal, the end of the desktop session and Exit all end the program the same way:
-    // every form unloaded (a waiting Custom dialog answers Cancel), then the lists written.
-    const auto endOrderly = [] {
+    // A signal ends the program whatever is open: every modal box and dialog is ended (the name
+    // prompt as OK, so the name typed so far is stored; any other as Cancel), every form unloaded
+    // (a waiting Custom dialog answers Cancel), and the loops left, the main one among them; then
+    // the lists are written. A failure to store is no longer a box nobody would answer: it goes
+    // to standard error.
+    const auto endBySignal = [&program] {
+        program.Notice.SetEnding(StorageNotice::Ending::Signal);
+        EndModalWindows();
         UnloadAllForms();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     };
-    ShutdownSignals shutdownSignals(endOrderly);
+    ShutdownSignals shutdownSignals(endBySignal);
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &app, [&program](QSessionManager&) { program.SaveHighscores(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.SaveHighscores(); });
+    // Exit, the window closed, the end of the desktop session: the forms are gone, the lists written.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] {
+        program.Notice.SetEnding(StorageNotice::Ending::Exit);
+        program.SaveHighscores();
+    });
 
     Main(program);
 #ifdef BH_QUIT_AFTER_FIRST_PAINT
     QuitAfterFirstPaint quitAfterFirstPaint;
     program.MainForm->installEventFilter(&quitAfterFirstPaint);
 #endif
-    const int result = QApplication::exec();
+    // A signal that came while a box of the start was open (the board's "Too many mines") ended
+    // that box, but no loop ran yet to be left: the loop is not begun.
+    int result = 0;
+    if (shutdownSignals.Received())
+        program.SaveHighscores();
+    else
+        result = QApplication::exec();
     program.Settings.SetTarget(nullptr);
     return result;
 }

@@ -266,6 +266,10 @@
         <source>Brackenholt plays on and saves them again at the next chance and when it ends.</source>
         <translation>Brackenholt läuft weiter und speichert sie bei der nächsten Gelegenheit und beim Beenden erneut.</translation>
     </message>
+    <message>
+        <source>Brackenholt is ending without them.</source>
+        <translation>Brackenholt wird ohne sie beendet.</translation>
+    </message>
 </context>
 <context>
     <name>StoreLock</name>

@@ -549,6 +549,122 @@ def sigterm_custom(s):
     check(game_type == "0", f"the unanswered Custom dialog left GameType={game_type}, not Beginner's 0")
 
 
+def end_by_signal(s, sig, what):
+    """Sends `sig` to the game, which must end by itself with status 0; returns what it wrote to
+    standard error (and standard output).  No bound on the time but a generous one: the game's
+    own promise is 2 s, which a loaded machine may not keep."""
+    os.kill(s.game.pid, sig)
+    try:
+        code = s.game.wait(timeout=s.remaining(30))
+    except subprocess.TimeoutExpired:
+        raise Fail(f"{what}: the game was still running 30 s after {sig.name}")
+    check(code == 0, f"{what}: the game ended with {code}, not 0")
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def lists_written(s, what):
+    """The three best-time lists as the orderly end writes them; returns the Beginner list's items."""
+    for level in LEVELS:
+        count, data, items = read_best_times(s.config, level)
+        check(count == b"10\0" and len(data) == 320, f"{what}: the {level} list holds {count!r}, {len(data)} bytes")
+    return read_best_times(s.config, "Beginner")[2]
+
+
+def seed_settings(s, text):
+    os.makedirs(os.path.join(s.config, "Brackenholt"), exist_ok=True)
+    with open(os.path.join(s.config, "Brackenholt", "Brackenholt.conf"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def sigint_start_box(s):
+    """The stored Custom field has no room for its one mine: "Too many mines" shows while the
+    game starts, before its window. SIGINT there ends the game, in the orderly way."""
+    seed_settings(s, "[Global]\nGameType=3\nCustomWidth=0\nCustomHeight=0\nCustomMines=1\n\n"
+                     "[Statistics]\nGamesPlayed=4\n")
+    s.start_game(title="Error")
+    check(not s.windows("Brackenholt"), "the main window is up before the start's box is answered")
+    end_by_signal(s, signal.SIGINT, "SIGINT in the start's box")
+    lists_written(s, "SIGINT in the start's box")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesPlayed") == 4, f"GamesPlayed={stat(settings, 'GamesPlayed')}: a game that never "
+          "started was counted")
+    check(settings["Global"].get("GameType") == "3", f"GameType={settings['Global'].get('GameType')}, not 3")
+
+
+def text_box_holds(reader, text):
+    """Waits until a text box of the game holds `text`, as a screen reader reads it."""
+    reader.wait_tree(lambda tree: [n["text"] for n in nodes(tree) if n.get("text")],
+                     f"{text!r} typed into a text box", want=[text])
+
+
+def sigterm_name_prompt(s):
+    """SIGTERM while the name prompt is open, a name half typed: the game ends, and the name
+    typed so far is stored with the best time, as OK would store it."""
+    with ScreenReaderBus(s) as reader:
+        s.start_game()
+        s.open_game(LAST_CELL_BOARD, "last_cell.bhg", game_type=0, seconds=5, running=True)
+        board = s.board(10, 10, 16)
+        board.wait_looks(expected_looks(LAST_CELL_BOARD), "the opened board")
+        s.click(1, at=board.centre(2, 9))
+        prompt = s.wait_window("pBrackenholt")
+        s.type_text("Halbe", window=prompt)
+        text_box_holds(reader, "Halbe")
+        end_by_signal(s, signal.SIGTERM, "SIGTERM in the name prompt")
+    name, seconds = lists_written(s, "SIGTERM in the name prompt")[0]
+    check(name == "Halbe" and seconds >= 5, f"the Beginner list starts with {(name, seconds)}, not Halbe's win")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+
+
+def sigterm_exit_box(s):
+    """Exit, and the Expert list cannot be written (a file stands where its folder goes): the
+    Error box at the end says the game is ending, not that it plays on. SIGTERM while it is open
+    ends the game; the failure is written to standard error, and what could be stored is."""
+    expert = os.path.join(s.config, "Brackenholt", "registry", "HKEY_CURRENT_USER", "Highscore",
+                          "Brackenholt.Expert")
+    os.makedirs(os.path.dirname(expert))
+    with open(expert, "w") as f:
+        f.write("in the way\n")
+    with ScreenReaderBus(s) as reader:
+        s.start_game()
+        seconds = win_with_name(s, "Stella")
+        s.key("F12", window=s.main)
+        s.wait_window("Error")
+        said = reader.wait_tree(
+            lambda tree: [n["name"] for n in nodes(window_named(tree, "Error") or {"children": []}, "label")
+                          if expert in n["name"]],
+            "the Error box naming the Expert list")
+        check("is ending without them" in said[0] and "plays on" not in said[0],
+              f"the box at the end says {said[0]!r}")
+        log = end_by_signal(s, signal.SIGTERM, "SIGTERM in the box at the end")
+    check(not os.path.isdir(expert), "the file in the Expert list's way was replaced")
+    check(any(expert in line for line in log.splitlines()), f"standard error does not name {expert}: {log[-600:]!r}")
+    for level in ("Beginner", "Intermediate"):
+        read_best_times(s.config, level)
+    items = read_best_times(s.config, "Beginner")[2]
+    check(items[0] == ("Stella", seconds), f"the Beginner list starts with {items[0]}, not {('Stella', seconds)}")
+    settings = read_settings(s.config)
+    check(stat(settings, "GamesWon") == 1, f"GamesWon={stat(settings, 'GamesWon')}, not 1")
+
+
+def sighup_in_dialogs(s):
+    """SIGHUP, as a closed terminal sends it, while a box or a dialog is open: each ends the game."""
+    for shortcut, title in (("ctrl+t", "Statistics"), ("ctrl+o", "Open game ..."), ("F1", "About")):
+        played = stat(read_settings(s.config), "GamesPlayed") if s.game else 0
+        s.start_game()
+        s.board(10, 10, 16)
+        s.key(shortcut, window=s.main)
+        s.wait_window(title)
+        end_by_signal(s, signal.SIGHUP, f"SIGHUP in the {title!r} box")
+        lists_written(s, f"SIGHUP in the {title!r} box")
+        now = stat(read_settings(s.config), "GamesPlayed")
+        check(now == played + 1, f"SIGHUP in the {title!r} box: GamesPlayed={now}, not {played + 1}")
+
+
+sigterm_name_prompt.tools_missing = sigterm_exit_box.tools_missing = screen_reader_missing
+
+
 def save_game(s, name):
     """Saves the game in hand through Ctrl+S; returns the file, decoded."""
     path = os.path.join(s.files, name)
@@ -821,7 +937,8 @@ language_german.tools_missing = language_c.tools_missing = screen_reader_missing
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
                                     sigterm, sigterm_custom, language_german, language_c, no_guessing,
                                     two_copies_first_quits_first, two_copies_second_quits_first,
-                                    sigkill_after_name)}
+                                    sigkill_after_name, sigint_start_box, sigterm_name_prompt, sigterm_exit_box,
+                                    sighup_in_dialogs)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))

@@ -17,7 +17,8 @@ from harness import Fail, check, end_pid
 READER_PYTHON = "/usr/bin/python3"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
-# Prints the accessible tree of every application of the given name as JSON.
+# Prints the accessible tree of every application of the given name as JSON; a text box
+# carries its text too.
 READER = r"""
 import json, sys
 import pyatspi
@@ -29,7 +30,15 @@ def node(acc, depth):
             child = acc.getChildAtIndex(i)
             if child is not None:
                 kids.append(node(child, depth + 1))
-    return {"role": acc.getRoleName(), "name": acc.name or "", "children": kids}
+    found = {"role": acc.getRoleName(), "name": acc.name or "", "children": kids}
+    # What is typed into a text box is its text, not its name.
+    if found["role"] in ("text", "entry"):
+        try:
+            text = acc.queryText()
+            found["text"] = text.getText(0, text.characterCount)
+        except Exception:  # no text interface after all
+            pass
+    return found
 
 desktop = pyatspi.Registry.getDesktop(0)
 apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
