@@ -756,7 +756,10 @@ def no_guessing(s):
     opened = {xy for xy, c in made["cells"].items() if c["open"]}
 
     def uncover(x, y):
-        """The cells an uncover opens on the board made: the cell, and around every empty one its neighbours."""
+        """The cells an uncover opens on the board made, by the board's rule: the cell; from an
+        empty one, the covered empty cells joined to it through rows and columns, their row and
+        column neighbours, and their diagonal neighbours that have a count. An empty cell that
+        touches them only at a corner stays covered."""
         todo, new = [(x, y)], set()
         while todo:
             xy = todo.pop()
@@ -765,7 +768,8 @@ def no_guessing(s):
             opened.add(xy)
             new.add(xy)
             if values[xy] == 0:
-                todo += [(xy[0] + dx, xy[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+                todo += [(xy[0] + dx, xy[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                         if dx == 0 or dy == 0 or values.get((xy[0] + dx, xy[1] + dy))]
         return new
 
     def shows(cells):

@@ -335,8 +335,10 @@ def play(s, lang):
     want = TEXTS[lang]
     orca = Listener(s, lang)
     try:
-        s.start_game()
+        # The window manager activates the new window by itself, and Orca may tell it before the
+        # window is found here: what it says about the game is looked for from before the start.
         mark = orca.mark()
+        s.start_game()
         s.xdo("windowactivate", "--sync", s.main)
         # Orca tells the window's title, or, when the window's activation and the board's focus
         # arrive together under load, the board alone: either shows it has the game.
