@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <optional>
 
@@ -85,6 +87,10 @@ private slots:
         const QImage before = pixels(win.form);
         const QSize size = win.form.size();
         QAction* option = win.form.mnuGameSummary();
+        // The last item of Options, after a separator.
+        const QList<QAction*> options = win.form.menuBar()->actions().at(1)->menu()->actions();
+        QCOMPARE(options.last(), option);
+        QVERIFY(options.at(options.size() - 2)->isSeparator());
         QVERIFY(option->isCheckable() && !option->isChecked());
         QVERIFY(!win.w.store.read(QStringLiteral("Global"), QStringLiteral("GameSummary")));
         QVERIFY(win.form.lblSummary()->isHidden());
