@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-wayland libgl-dev
+  libqt6sql6-sqlite
   qt6-l10n-tools qt6-translations-l10n
   libcanberra-dev sound-theme-freedesktop fonts-liberation
 )

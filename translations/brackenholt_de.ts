@@ -196,6 +196,57 @@
     </message>
 </context>
 <context>
+    <name>HistoryStore</name>
+    <message>
+        <source>The game history &quot;%1&quot; was written by a newer version of Brackenholt. It is left as it is, and the games of this run are not kept.</source>
+        <translation>Der Spielverlauf „%1“ wurde von einer neueren Version von Brackenholt geschrieben. Er bleibt unverändert, und die Spiele dieser Sitzung werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>It is not a Brackenholt game history.</source>
+        <translation>Die Datei ist kein Spielverlauf von Brackenholt.</translation>
+    </message>
+    <message>
+        <source>It is damaged: %1</source>
+        <translation>Die Datei ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be made.</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver is not installed.</source>
+        <translation>Der SQLite-Treiber von Qt ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>Its table of games is not the one this version keeps.</source>
+        <translation>Die Tabelle der Spiele darin ist nicht die, die diese Version führt.</translation>
+    </message>
+    <message>
+        <source>It could not be moved aside: %1</source>
+        <translation>Die Datei konnte nicht beiseitegelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>The game history &quot;%1&quot; could not be used. %2
+
+It has been kept as &quot;%3&quot;, and a new history has been started.</source>
+        <translation>Der Spielverlauf „%1“ konnte nicht verwendet werden. %2
+
+Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>Your game history could not be saved to &quot;%1&quot;.</source>
+        <translation>Ihr Spielverlauf konnte nicht in „%1“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Brackenholt plays on and tries again after the next game.</source>
+        <translation>Brackenholt läuft weiter und versucht es nach dem nächsten Spiel erneut.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
     <name>ProgramObjects</name>
     <message>
         <source>Brackenholt plays on, but your settings and statistics will not be saved until the file is repaired or removed.</source>

@@ -1,0 +1,495 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/HistoryStore.h"
+
+#include "platform/Dialogs.h"
+#include "store/InputLog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <atomic>
+#include <bit>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// SQLite's primary result codes that say the file is damaged or is no database at all.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+
+// The columns of the table `games`, in the order of schema version 1.
+const QStringList kColumns { QStringLiteral("id"), QStringLiteral("started_at"), QStringLiteral("game_type"),
+    QStringLiteral("columns"), QStringLiteral("rows"), QStringLiteral("mines"), QStringLiteral("no_guess"),
+    QStringLiteral("hint_used"), QStringLiteral("outcome"), QStringLiteral("time_ms"), QStringLiteral("bbbv"),
+    QStringLiteral("solved_bbbv"), QStringLiteral("left_clicks"), QStringLiteral("right_clicks"),
+    QStringLiteral("chord_clicks"), QStringLiteral("effective_clicks"), QStringLiteral("layout"),
+    QStringLiteral("start_cells"), QStringLiteral("inputs") };
+
+// A board larger than this is no board the game makes; a stored row claiming one is damaged.
+constexpr int32_t kMaxSide = 1000;
+constexpr int64_t kMaxCells = 1'000'000;
+
+// Schema steps: step n brings version n to n + 1, inside the transaction that sets the version.
+const std::vector<QStringList>& migrationSteps()
+{
+    static const std::vector<QStringList> steps {
+        // 0 -> 1: the games.
+        {
+            QStringLiteral("CREATE TABLE games ("
+                           "id INTEGER PRIMARY KEY, started_at INTEGER NOT NULL, game_type INTEGER NOT NULL, "
+                           "columns INTEGER NOT NULL, rows INTEGER NOT NULL, mines INTEGER NOT NULL, "
+                           "no_guess INTEGER NOT NULL, hint_used INTEGER NOT NULL, outcome INTEGER NOT NULL, "
+                           "time_ms INTEGER NOT NULL, bbbv INTEGER NOT NULL, solved_bbbv INTEGER NOT NULL, "
+                           "left_clicks INTEGER NOT NULL, right_clicks INTEGER NOT NULL, "
+                           "chord_clicks INTEGER NOT NULL, effective_clicks INTEGER NOT NULL, "
+                           "layout BLOB, start_cells BLOB, inputs BLOB)"),
+            // The History window lists the latest games first and filters by type and outcome,
+            // sorted by time; the personal bests read the won games of each type from this index
+            // alone.
+            QStringLiteral("CREATE INDEX games_started_at ON games (started_at)"),
+            QStringLiteral(
+                "CREATE INDEX games_type_outcome_time ON games (game_type, outcome, time_ms, no_guess, bbbv)"),
+        },
+    };
+    return steps;
+}
+
+// One bit a cell, row by row, the first cell in the lowest bit of the first byte.
+QByteArray packLayout(const std::vector<uint8_t>& cells)
+{
+    QByteArray bits((qsizetype(cells.size()) + 7) / 8, '\0');
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i]) bits[qsizetype(i / 8)] = char(uint8_t(bits[qsizetype(i / 8)]) | (1u << (i % 8)));
+    return bits;
+}
+
+std::vector<uint8_t> unpackLayout(const QByteArray& bits, int64_t cells)
+{
+    std::vector<uint8_t> layout(size_t(cells), 0);
+    for (int64_t i = 0; i < cells; ++i)
+        layout[size_t(i)] = (uint8_t(bits[qsizetype(i / 8)]) >> (i % 8)) & 1u;
+    return layout;
+}
+
+QByteArray bytesOf(const std::vector<uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Syncs the folder so that a rename in it survives a power loss.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Makes every missing folder of path, each private to the user.
+bool makeFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !makeFolder(parent)) return false;
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(const QString& filePath)
+    : m_filePath(filePath)
+{
+    static std::atomic<int> connections { 0 };
+    m_connection = QStringLiteral("Brackenholt.history.%1").arg(++connections);
+}
+
+HistoryStore::~HistoryStore()
+{
+    closeConnection();
+    QSqlDatabase::removeDatabase(m_connection);
+    // Problems nobody could be shown go to standard error, as at the end of the program.
+    for (const QString& text : std::as_const(m_untold))
+        qWarning("%s", qPrintable(text));
+}
+
+QString HistoryStore::DefaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Brackenholt/history.sqlite");
+}
+
+void HistoryStore::SetDialogs(IDialogs* dialogs)
+{
+    m_dialogs = dialogs;
+    tellPending();
+}
+
+QSqlDatabase HistoryStore::database() const { return QSqlDatabase::database(m_connection, false); }
+
+bool HistoryStore::open()
+{
+    if (m_state == State::Open) return true;
+    if (m_state == State::NewerVersion) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!openConnection()) {
+            m_state = State::Unavailable;
+            failed(m_lastError);
+            return false;
+        }
+        switch (prepare()) {
+            case Verdict::Usable: m_state = State::Open; return true;
+            case Verdict::Newer:
+                closeConnection();
+                m_state = State::NewerVersion;
+                tell(tr("The game history \"%1\" was written by a newer version of Brackenholt. It is left as it "
+                        "is, and the games of this run are not kept.")
+                         .arg(QDir::toNativeSeparators(m_filePath)));
+                return false;
+            case Verdict::Failed:
+                closeConnection();
+                m_state = State::Unavailable;
+                failed(m_lastError);
+                return false;
+            case Verdict::NotOurs:
+                if (!moveAside(QStringLiteral("foreign"), tr("It is not a Brackenholt game history."))) return false;
+                break;
+            case Verdict::Damaged:
+                if (!moveAside(QStringLiteral("corrupt"), tr("It is damaged: %1").arg(m_lastError))) return false;
+                break;
+        }
+    }
+    m_state = State::Unavailable;
+    return false;
+}
+
+bool HistoryStore::openConnection()
+{
+    const QString folder = QFileInfo(m_filePath).path();
+    if (!makeFolder(folder)) {
+        m_lastError = tr("The folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+        ? QSqlDatabase::database(m_connection, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!db.isValid()) {
+        m_lastError = tr("Qt's SQLite driver is not installed.");
+        return false;
+    }
+    db.setDatabaseName(m_filePath);
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+HistoryStore::Verdict HistoryStore::prepare()
+{
+    const auto text = [this](const QString& statement) -> std::optional<QVariant> {
+        QSqlQuery query(database());
+        if (query.exec(statement) && query.next()) return query.value(0);
+        noteError(query.lastError());
+        return std::nullopt;
+    };
+    const auto number = [&text](const QString& statement) -> std::optional<int64_t> {
+        const auto value = text(statement);
+        return value ? std::optional<int64_t>(value->toLongLong()) : std::nullopt;
+    };
+    const auto fault = [this] { return m_lastErrorDamaged ? Verdict::Damaged : Verdict::Failed; };
+
+    m_lastErrorCode = 0;
+    m_lastErrorDamaged = false;
+    // A copy of the game writing at the same moment is waited for, this long at most.
+    if (!execute(QStringLiteral("PRAGMA busy_timeout = 5000"))) return fault();
+    const auto applicationId = number(QStringLiteral("PRAGMA application_id"));
+    if (!applicationId) return m_lastErrorCode == SqliteNotADatabase ? Verdict::NotOurs : fault();
+    const auto version = number(QStringLiteral("PRAGMA user_version"));
+    if (!version) return fault();
+    if (*applicationId == 0) {
+        const auto objects = number(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!objects) return fault();
+        if (*objects != 0 || *version != 0) return Verdict::NotOurs;
+    } else if (*applicationId != ApplicationId) {
+        return Verdict::NotOurs;
+    } else if (*version > SchemaVersion) {
+        return Verdict::Newer;
+    } else if (*version == SchemaVersion && !schemaMatches()) {
+        // Found before anything is written, so that the file is moved aside as it was.
+        return fault();
+    }
+    // Readers never wait for a writer, and a killed writer leaves the last whole game.
+    const auto journal = text(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!journal) return fault();
+    if (!execute(QStringLiteral("PRAGMA synchronous = FULL"))) return fault();
+    if (*version < SchemaVersion && (!migrate(int32_t(*version)) || !schemaMatches())) return fault();
+    return Verdict::Usable;
+}
+
+bool HistoryStore::migrate(int32_t from)
+{
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    // Another copy of the game may have brought the file up to date since it was first read.
+    QSqlQuery read(database());
+    int64_t version = from;
+    int64_t applicationId = 0;
+    if (read.exec(QStringLiteral("PRAGMA user_version")) && read.next()) version = read.value(0).toLongLong();
+    if (read.exec(QStringLiteral("PRAGMA application_id")) && read.next()) applicationId = read.value(0).toLongLong();
+    read.finish();
+    const auto& steps = migrationSteps();
+    bool done = applicationId == 0 || applicationId == ApplicationId;
+    if (!done) m_lastError = tr("It is not a Brackenholt game history.");
+    for (int64_t step = version; done && step < SchemaVersion; ++step)
+        for (const QString& statement : steps[size_t(step)])
+            if (done) done = execute(statement);
+    // Pragmas take no bound values; these are the program's own constants.
+    if (done && version < SchemaVersion)
+        done = execute(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId))
+            && execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (done && execute(QStringLiteral("COMMIT"))) return true;
+    rollback();
+    return false;
+}
+
+bool HistoryStore::schemaMatches()
+{
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA table_info(games)"))) {
+        noteError(query.lastError());
+        return false;
+    }
+    QStringList columns;
+    while (query.next())
+        columns << query.value(1).toString();
+    if (columns == kColumns) return true;
+    m_lastError = tr("Its table of games is not the one this version keeps.");
+    m_lastErrorDamaged = true;
+    return false;
+}
+
+bool HistoryStore::execute(const QString& statement)
+{
+    QSqlQuery query(database());
+    if (query.exec(statement)) return true;
+    noteError(query.lastError());
+    return false;
+}
+
+void HistoryStore::rollback()
+{
+    // The error that made the transaction fail is the one to tell, not the rollback's own.
+    const QString error = m_lastError;
+    const int code = m_lastErrorCode;
+    const bool damaged = m_lastErrorDamaged;
+    execute(QStringLiteral("ROLLBACK"));
+    m_lastError = error;
+    m_lastErrorCode = code;
+    m_lastErrorDamaged = damaged;
+}
+
+void HistoryStore::noteError(const QSqlError& error)
+{
+    // SQLite's own words ("database or disk is full"), without Qt's note of the step.
+    m_lastError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    m_lastErrorCode = error.nativeErrorCode().toInt() & 0xff;
+    m_lastErrorDamaged = m_lastErrorCode == SqliteCorrupt || m_lastErrorCode == SqliteNotADatabase;
+}
+
+void HistoryStore::closeConnection()
+{
+    if (!QSqlDatabase::contains(m_connection)) return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.close();
+}
+
+bool HistoryStore::moveAside(const QString& kind, const QString& why)
+{
+    closeConnection();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = QStringLiteral("%1.%2-%3").arg(m_filePath, kind, stamp);
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")); ++n)
+        target = QStringLiteral("%1.%2-%3-%4").arg(m_filePath, kind, stamp).arg(n);
+    // The log and the shared index go with the file, under the names SQLite looks for beside it.
+    for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+        if (QFileInfo::exists(m_filePath + suffix)) QFile::rename(m_filePath + suffix, target + suffix);
+    }
+    QFile file(m_filePath);
+    if (!file.rename(target)) {
+        m_state = State::Unavailable;
+        failed(tr("It could not be moved aside: %1").arg(file.errorString()));
+        return false;
+    }
+    syncFolder(QFileInfo(m_filePath).path());
+    m_movedAsideTo = target;
+    tell(tr("The game history \"%1\" could not be used. %2\n\nIt has been kept as \"%3\", and a new history "
+            "has been started.")
+             .arg(QDir::toNativeSeparators(m_filePath), why, QDir::toNativeSeparators(target)));
+    return true;
+}
+
+void HistoryStore::Record(const GameRecord& game)
+{
+    if (m_state != State::Open && !open()) return;
+    if (insert(game)) return;
+    if (m_lastErrorDamaged) {
+        // Found damaged while writing: kept aside, and the game goes into a new file.
+        m_state = State::Closed;
+        if (!moveAside(QStringLiteral("corrupt"), tr("It is damaged: %1").arg(m_lastError))) return;
+        if (!open()) return;
+        if (insert(game)) return;
+    }
+    failed(m_lastError);
+}
+
+bool HistoryStore::insert(const GameRecord& game)
+{
+    m_lastErrorCode = 0;
+    m_lastErrorDamaged = false;
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "INSERT INTO games (started_at, game_type, columns, rows, mines, no_guess, hint_used, outcome, time_ms, bbbv, "
+        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const GameNumbersRecord& n = game.numbers;
+    for (const QVariant& value : { QVariant(qint64(game.startedAtMs)), QVariant(game.gameType), QVariant(game.columns),
+             QVariant(game.rows), QVariant(game.mines), QVariant(int(game.noGuess)), QVariant(int(game.hintUsed)),
+             QVariant(int(game.outcome)), QVariant(qint64(game.timeMs)), QVariant(n.bbbv), QVariant(n.solvedBbbv),
+             QVariant(n.leftClicks), QVariant(n.rightClicks), QVariant(n.chordClicks), QVariant(n.effectiveClicks),
+             QVariant(packLayout(game.layout)), QVariant(bytesOf(game.startCells)),
+             QVariant(EncodeInputs(game.inputs)) })
+        query.addBindValue(value);
+    bool stored = query.exec();
+    if (stored) {
+        const int64_t id = query.lastInsertId().toLongLong();
+        query.finish();
+        stored = execute(QStringLiteral("COMMIT"));
+        if (stored) m_lastId = id;
+    } else {
+        noteError(query.lastError());
+        query.finish();
+    }
+    if (stored) return true;
+    rollback();
+    return false;
+}
+
+std::optional<GameRecord> HistoryStore::load(int64_t id) const
+{
+    if (m_state != State::Open) return std::nullopt;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "SELECT started_at, game_type, columns, rows, mines, no_guess, hint_used, outcome, time_ms, bbbv, "
+        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs "
+        "FROM games WHERE id = ?"));
+    query.addBindValue(qint64(id));
+    if (!query.exec() || !query.next()) return std::nullopt;
+    GameRecord game;
+    game.startedAtMs = query.value(0).toLongLong();
+    game.gameType = query.value(1).toInt();
+    game.columns = query.value(2).toInt();
+    game.rows = query.value(3).toInt();
+    game.mines = query.value(4).toInt();
+    game.noGuess = query.value(5).toInt() != 0;
+    game.hintUsed = query.value(6).toInt() != 0;
+    const int outcome = query.value(7).toInt();
+    game.timeMs = query.value(8).toLongLong();
+    game.numbers.bbbv = query.value(9).toInt();
+    game.numbers.solvedBbbv = query.value(10).toInt();
+    game.numbers.leftClicks = query.value(11).toInt();
+    game.numbers.rightClicks = query.value(12).toInt();
+    game.numbers.chordClicks = query.value(13).toInt();
+    game.numbers.effectiveClicks = query.value(14).toInt();
+    const QByteArray layout = query.value(15).toByteArray();
+    const QByteArray startCells = query.value(16).toByteArray();
+    const QByteArray inputs = query.value(17).toByteArray();
+
+    // A row edited or damaged outside the game is not handed to a replay.
+    if (outcome < 0 || outcome > int(RecordOutcome::Unfinished)) return std::nullopt;
+    game.outcome = RecordOutcome(outcome);
+    if (game.columns < 1 || game.rows < 1 || game.columns > kMaxSide || game.rows > kMaxSide) return std::nullopt;
+    const int64_t cells = int64_t(game.columns) * game.rows;
+    if (cells > kMaxCells || game.mines < 0 || game.mines > cells) return std::nullopt;
+    if (!layout.isEmpty()) {
+        if (layout.size() != (cells + 7) / 8) return std::nullopt;
+        game.layout = unpackLayout(layout, cells);
+        int64_t mines = 0;
+        for (uint8_t cell : game.layout)
+            mines += cell;
+        if (mines != game.mines) return std::nullopt;
+    }
+    if (!startCells.isEmpty()) {
+        if (startCells.size() != cells) return std::nullopt;
+        game.startCells.assign(startCells.begin(), startCells.end());
+        for (uint8_t cell : game.startCells)
+            if (cell > 2) return std::nullopt;
+    }
+    auto events = DecodeInputs(inputs);
+    if (!events) return std::nullopt;
+    game.inputs = std::move(*events);
+    return game;
+}
+
+std::vector<PersonalBest> HistoryStore::personalBests() const
+{
+    std::vector<PersonalBest> bests;
+    if (m_state != State::Open) return bests;
+    // SQLite takes the bare column (id) from the row that holds the min() or max().
+    QSqlQuery byTime(database());
+    if (!byTime.exec(QStringLiteral("SELECT game_type, no_guess, count(*), id, min(time_ms) FROM games "
+                                    "WHERE outcome = 0 GROUP BY game_type, no_guess ORDER BY game_type, no_guess")))
+        return bests;
+    while (byTime.next()) {
+        PersonalBest best;
+        best.gameType = byTime.value(0).toInt();
+        best.noGuess = byTime.value(1).toInt() != 0;
+        best.won = byTime.value(2).toInt();
+        best.bestTimeId = byTime.value(3).toLongLong();
+        best.bestTimeMs = byTime.value(4).toLongLong();
+        bests.push_back(best);
+    }
+    QSqlQuery byRate(database());
+    if (!byRate.exec(QStringLiteral("SELECT game_type, no_guess, id, max(bbbv * 1000.0 / time_ms) FROM games "
+                                    "WHERE outcome = 0 AND time_ms > 0 GROUP BY game_type, no_guess")))
+        return bests;
+    while (byRate.next()) {
+        for (PersonalBest& best : bests) {
+            if (best.gameType == byRate.value(0).toInt() && best.noGuess == (byRate.value(1).toInt() != 0)) {
+                best.bestBbbvPerSecondId = byRate.value(2).toLongLong();
+                best.bestBbbvPerSecond = byRate.value(3).toDouble();
+            }
+        }
+    }
+    return bests;
+}
+
+void HistoryStore::failed(const QString& reason)
+{
+    if (m_toldWriteFailure) return;
+    m_toldWriteFailure = true;
+    tell(tr("Your game history could not be saved to \"%1\".").arg(QDir::toNativeSeparators(m_filePath))
+        + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")
+        + tr("Brackenholt plays on and tries again after the next game."));
+}
+
+void HistoryStore::tell(const QString& text)
+{
+    m_untold << text;
+    tellPending();
+}
+
+void HistoryStore::tellPending()
+{
+    if (!m_dialogs) return;
+    // Taken off the list before the box shows: a failure while it is open is not told twice.
+    const QStringList texts = std::exchange(m_untold, {});
+    for (const QString& text : texts)
+        m_dialogs->MessageBox(text, tr("Error"), IDialogs::Icon::Error);
+}
