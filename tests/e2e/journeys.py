@@ -665,6 +665,56 @@ def sighup_in_dialogs(s):
 sigterm_name_prompt.tools_missing = sigterm_exit_box.tools_missing = screen_reader_missing
 
 
+# A settings file as a player might leave it after editing it by hand: a byte-order mark, a
+# comment, a line without '=', a section of their own and a cut section header whose keys follow.
+HAND_EDITED = ("\ufeff# Brackenholt, set up by hand\n"
+               "[Global]\nGameType=0\nCellSize=0\nCustomHeight=7\nFontType=0\nSound=False\n"
+               "the clock digits were red here\n"
+               "[Colors]\nBackground=12632256\n\n"
+               "[Statistics]\nGamesPlayed=20\nGamesWon=7\nGamesLost=9\nGamesUnfinished=4\nGamesTimePlayed=900\n"
+               "[Player]\nNote=keep me\n"
+               "[Global\nCustomWidth=12\n")
+# The keys the game itself may add to such a file.
+GAME_KEYS = {"Global": {"GameType", "CellSize", "FontType", "CustomWidth", "CustomHeight", "CustomMines", "Sound",
+                        "NoGuess"},
+             "Colors": {"LightCell", "DarkCell", "WrongCell", "Background"},
+             "Statistics": {"GamesPlayed", "GamesWon", "GamesLost", "GamesUnfinished", "GamesTimePlayed"}}
+
+
+def hand_edited_settings(s):
+    """A hand-edited settings file takes real play: the clock font changed through the menu and a
+    won game are stored with every setting and count the file held; only the lines that were no
+    settings go, and the cut header comes back whole."""
+    seed_settings(s, HAND_EDITED)
+    s.start_game()
+    seconds = win_with_name(s, "Edith")
+    # Options > Clock font > Green, through the menu by keyboard.
+    s.key("alt+o", window=s.main)
+    s.key("Down", "Right", "Down", "Return")
+    board = s.board(10, 10, 16, font=1)
+    s.wait_shot(lambda sh: board.counter_width(sh, "mines") == 47, "the green mines counter")
+    wait_global(s, ("FontType",), ("1",), "the green clock font stored")
+    check(not s.windows("Error"), "the game told of a problem with the hand-edited file")
+    s.exit_game()
+
+    # Read as an INI file without mercy: a line that is no setting, or a cut header, fails here.
+    settings = read_settings(s.config)
+    stored = {(section, key): value for section in settings.sections() for key, value in settings[section].items()}
+    wanted = {("Global", "GameType"): "0", ("Global", "CellSize"): "0", ("Global", "CustomHeight"): "7",
+              ("Global", "FontType"): "1",
+              ("Global", "Sound"): "False", ("Global", "CustomWidth"): "12", ("Colors", "Background"): "12632256",
+              # started (+1 played, +1 unfinished), a game opened (the same), that game won
+              ("Statistics", "GamesPlayed"): "22", ("Statistics", "GamesWon"): "8", ("Statistics", "GamesLost"): "9",
+              ("Statistics", "GamesUnfinished"): "5", ("Statistics", "GamesTimePlayed"): str(900 + seconds),
+              ("Player", "Note"): "keep me"}
+    lost = {k: (v, stored.get(k)) for k, v in wanted.items() if stored.get(k) != v}
+    check(not lost, f"settings lost or wrong after play, (wanted, stored): {lost}")
+    added = {k for k in stored if k not in wanted and k[1] not in GAME_KEYS.get(k[0], ())}
+    check(not added, f"keys neither in the file nor the game's own: {added}")
+    items = read_best_times(s.config, "Beginner")[2]
+    check(items[0] == ("Edith", seconds), f"the Beginner list starts with {items[0]}, not {('Edith', seconds)}")
+
+
 def save_game(s, name):
     """Saves the game in hand through Ctrl+S; returns the file, decoded."""
     path = os.path.join(s.files, name)
@@ -942,7 +992,7 @@ JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, sav
                                     sigterm, sigterm_custom, language_german, language_c, no_guessing,
                                     two_copies_first_quits_first, two_copies_second_quits_first,
                                     sigkill_after_name, sigint_start_box, sigterm_name_prompt, sigterm_exit_box,
-                                    sighup_in_dialogs)}
+                                    sighup_in_dialogs, hand_edited_settings)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))
