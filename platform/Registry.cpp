@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -135,4 +136,26 @@ bool Registry::setValue(const QString& subKey, const QString& valueName, Type ty
     const Type other = type == Type::String ? Type::Binary : Type::String;
     QFile::remove(valueFile(subKey, valueName, other));
     return true;
+}
+
+QStringList Registry::leftovers(const QString& subKey) const
+{
+    QStringList found;
+    const QDir folder(keyFolder(subKey));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // A temporary file is named after the value's file, with a dot and six letters or digits.
+        const QString valueFile = name.chopped(std::min<qsizetype>(name.size(), 7));
+        const bool ofAValue = valueFile.endsWith(QLatin1String(suffix(Type::String)))
+            || valueFile.endsWith(QLatin1String(suffix(Type::Binary)));
+        if (ofAValue && CheckedFile::IsTemporaryOf(name, valueFile)) found.append(folder.filePath(name));
+    }
+    return found;
+}
+
+bool Registry::hasLeftovers(const QString& subKey) const { return !leftovers(subKey).isEmpty(); }
+
+void Registry::clearLeftovers(const QString& subKey) const
+{
+    for (const QString& path : leftovers(subKey))
+        QFile::remove(path);
 }

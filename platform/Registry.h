@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class StorageNotice;
@@ -53,8 +54,14 @@ public:
     // The file a value of the type is kept in.
     QString valueFile(const QString& subKey, const QString& valueName, Type type) const;
 
+    // Whether the key's folder holds temporary files that a write killed before its rename left
+    // (<value>.REG_SZ.XXXXXX, <value>.REG_BINARY.XXXXXX), and their removal, under the lock only.
+    bool hasLeftovers(const QString& subKey) const;
+    void clearLeftovers(const QString& subKey) const;
+
 private:
     QString keyFolder(const QString& subKey) const;
+    QStringList leftovers(const QString& subKey) const;
 
     QString m_root;
     StorageNotice* m_notice;

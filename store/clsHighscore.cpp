@@ -23,6 +23,12 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
     const QString key = KeyOf(program);
     const QString count = QStringLiteral("Count");
     const QString data = QStringLiteral("Data");
+    // Temporary files of a write killed before its rename go now, under the lock; when the lock
+    // cannot be had, the next write clears them.
+    if (m_registry.hasLeftovers(key)) {
+        const StoreLock lock(m_registry.lockFile());
+        if (lock.Locked()) m_registry.clearLeftovers(key);
+    }
     m_list = HighscoreList::Decode(m_registry.queryValue(key, count), m_registry.queryValue(key, data), numberOfItems);
     m_keepStored = m_registry.isUnreadable(key, count) || m_registry.isUnreadable(key, data);
 }
@@ -69,6 +75,7 @@ bool clsHighscore::SaveHighscore()
         m_registry.tellFailure(m_registry.valueFile(key, count, Registry::Type::String), lock.Why());
         return false;
     }
+    m_registry.clearLeftovers(key);
     // The list as it is on disk now, which another copy of the game may have changed.
     if (m_registry.isUnreadable(key, count) || m_registry.isUnreadable(key, data)) {
         m_keepStored = true;

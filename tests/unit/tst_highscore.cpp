@@ -289,6 +289,41 @@ private slots:
         QCOMPARE(file(QStringLiteral("Data.REG_BINARY")).at(28), char(7));
         QCOMPARE(list.Points(1), 0);
     }
+
+    // The temporary files a best-time write killed before its rename leaves beside the list go at
+    // the next start or write; files of other names stay.
+    void leftoversOfAKilledWriteGo_data()
+    {
+        QTest::addColumn<bool>("atTheStart");
+        QTest::newRow("at the start") << true;
+        QTest::newRow("at the next write") << false;
+    }
+    void leftoversOfAKilledWriteGo()
+    {
+        QFETCH(bool, atTheStart);
+        const QStringList leftovers { QStringLiteral("Data.REG_BINARY.a1B2c3"), QStringLiteral("Count.REG_SZ.ZZZZZZ") };
+        const QStringList others { QStringLiteral("Data.REG_BINARY.bak"), QStringLiteral("Data.REG_BINARY.a1B2c3d"),
+            QStringLiteral("Data.REG_BINARY.a1-2c3"), QStringLiteral("Notes.txt.a1B2c3"),
+            QStringLiteral("Count.REG_SZ") };
+        const auto plant = [&] {
+            for (const QString& name : leftovers + others)
+                store(name, "x");
+        };
+        Registry registry(root());
+        clsHighscore list(registry);
+        if (atTheStart) plant();
+        list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+        if (!atTheStart) {
+            plant();
+            list.NewEntry(QStringLiteral("Ann"), 7);
+        }
+        QDir folder(keyFolder());
+        const QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : leftovers)
+            QVERIFY2(!left.contains(name), qPrintable(name));
+        for (const QString& name : others)
+            QVERIFY2(left.contains(name), qPrintable(name));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHighscore)
