@@ -2,7 +2,7 @@
 // The keys on the board where the player's attention goes elsewhere: a held key whose release
 // never comes, the cursor ring without the focus, what a cell and a key tell a screen reader.
 #include "tests/support/AsciiBoard.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/BoardKeys.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
@@ -23,28 +23,6 @@ QAction* action(frmMain& form, const QString& text)
     return nullptr;
 }
 
-// The game in its window, active, with the keys going to the board.
-struct Played : Window {
-    Played()
-    {
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
-    }
-    BoardWidget* picBoard() const { return form.picBoard(); }
-    void key(Qt::Key key) { QTest::keyClick(picBoard(), key); }
-    // Shows the cursor and puts it on (x, y).
-    void cursorTo(int x, int y)
-    {
-        if (!picBoard()->cursorShown()) key(Qt::Key_Right);
-        key(Qt::Key_Home);
-        key(Qt::Key_PageUp);
-        for (int i = 0; i < x; ++i)
-            key(Qt::Key_Right);
-        for (int i = 0; i < y; ++i)
-            key(Qt::Key_Down);
-    }
-};
-
 } // namespace
 
 class TestHeldKeys : public QObject {
@@ -61,7 +39,7 @@ private slots:
     void aForgottenHeldKeyUndoesItsPress()
     {
         QFETCH(QString, how);
-        Played win;
+        BoardKeys win;
         const QString picture = QStringLiteral("....\n....\n...*");
         win.board(picture);
         win.cursorTo(1, 1);
@@ -112,7 +90,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, marked);
-        Played win;
+        BoardKeys win;
         win.board("........\n........\n.......*");
         win.cursorTo(0, 1);
         BoardWidget* board = win.picBoard();
@@ -154,7 +132,7 @@ private slots:
 
     void theCursorRingShowsOnlyWhileTheBoardHasTheKeys()
     {
-        Played win;
+        BoardKeys win;
         win.board("....\n....");
         win.cursorTo(1, 0);
         const int cell = win.w.board.CellWidth;
@@ -174,7 +152,7 @@ private slots:
     // Only an edited file gives an uncovered safe cell a count below zero: it reads as drawn.
     void countsBelowZeroAreNamedByTheirNumber()
     {
-        Played win;
+        BoardKeys win;
         win.board("o.\n.*");
         for (int32_t value = -5; value <= -1; ++value) {
             win.w.board.At(0, 0).Value = value;
@@ -186,7 +164,7 @@ private slots:
     // A reader's review keys read a counter's text: it is the counter's number, as is its value.
     void theCountersNumbersAreTheirText()
     {
-        Played win;
+        BoardKeys win;
         win.board("*..\n...");
         win.cursorTo(1, 0);
         win.key(Qt::Key_F);
@@ -206,7 +184,7 @@ private slots:
 
     void nothingIsAnnouncedWithoutAScreenReader()
     {
-        Played win;
+        BoardKeys win;
         QVERIFY(!QAccessible::isActive());
         win.board("...\n...\n..*");
         win.cursorTo(1, 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard play on the board, where the keyboard focus goes, and what a screen reader is told.
 #include "tests/support/AsciiBoard.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/BoardKeys.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
 #include "ui/frmCustom.h"
@@ -65,36 +65,10 @@ QString cellNames(BoardWidget* board)
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-    // The game in its window, active, with the keys sent to the board as a player types them.
-    struct Played : Window {
-        Played()
-        {
-            QApplication::setActiveWindow(&form);
-            QVERIFY(QTest::qWaitForWindowActive(&form));
-        }
-        BoardWidget* picBoard() const { return form.picBoard(); }
-        void key(Qt::Key key) { QTest::keyClick(picBoard(), key); }
-        void keys(std::initializer_list<Qt::Key> list)
-        {
-            for (Qt::Key k : list)
-                key(k);
-        }
-        // Shows the cursor and puts it on (x, y).
-        void cursorTo(int x, int y)
-        {
-            if (!picBoard()->cursorShown()) key(Qt::Key_Right);
-            keys({ Qt::Key_Home, Qt::Key_PageUp });
-            for (int i = 0; i < x; ++i)
-                key(Qt::Key_Right);
-            for (int i = 0; i < y; ++i)
-                key(Qt::Key_Down);
-        }
-    };
-
 private slots:
     void cursorShowsOnTheFirstArrowAndStopsAtTheEdges()
     {
-        Played win;
+        BoardKeys win;
         win.board("*...\n....\n....");
         QVERIFY(!win.picBoard()->cursorShown());
         const QList<QPair<Qt::Key, QPoint>> steps { { Qt::Key_Down, { 0, 0 } }, { Qt::Key_Right, { 1, 0 } },
@@ -134,7 +108,7 @@ private slots:
     void cursorIsDrawnOverTheBoardNeverIntoIt()
     {
         QFETCH(int, cellSize);
-        Played win;
+        BoardKeys win;
         const qreal dpr = win.picBoard()->devicePixelRatioF();
         win.form.mnuSize(cellSize)->trigger();
         // A covered, a flagged, an uncovered and a red cell.
@@ -192,7 +166,7 @@ private slots:
     void spaceAndEnterAreTheLeftButton()
     {
         QFETCH(Qt::Key, key);
-        Played win;
+        BoardKeys win;
         win.board("*....\n.....\n....*");
         win.cursorTo(1, 0);
         QTest::keyPress(win.picBoard(), key);
@@ -221,7 +195,7 @@ private slots:
 
     void fFlagsAndDOpensAFlaggedBlock()
     {
-        Played win;
+        BoardKeys win;
         win.board("*...\n....\n..*.");
         win.cursorTo(0, 0);
         win.key(Qt::Key_F);
@@ -247,7 +221,7 @@ private slots:
 
     void keysDoNothingWithoutCursorOrGame()
     {
-        Played win;
+        BoardKeys win;
         win.board("*...\n....\n..*.");
         for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_F, Qt::Key_D })
             win.key(key);
@@ -272,7 +246,7 @@ private slots:
 
     void boardHasTheFocus()
     {
-        Played win;
+        BoardKeys win;
         QCOMPARE(QApplication::focusWidget(), win.picBoard());
         const int played = win.w.settings.GamesPlayed();
         win.key(Qt::Key_Space); // at start a Space starts no game
@@ -326,7 +300,7 @@ private slots:
 
     void screenReaderReadsTheBoard()
     {
-        Played win;
+        BoardKeys win;
         win.board("*...\n....\n.M*.");
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(win.picBoard());
         QCOMPARE(table->role(), QAccessible::Table);
@@ -389,7 +363,7 @@ private slots:
 
     void screenReaderReadsTheFaceAndTheCounters()
     {
-        Played win;
+        BoardKeys win;
         win.board("*..\n...");
         win.form.SetMinesText(QStringLiteral("001"));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(win.form.cmdGame());

@@ -2,7 +2,7 @@
 // What the game tells a screen reader, as the accessibility events it sends: the sentences of the
 // keys, of a game's start and end, of the options and the hint, in English and German.
 #include "app/Translations.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/BoardKeys.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/QtDialogs.h"
@@ -65,14 +65,12 @@ QAction* action(frmMain& form, const QString& text)
 // The game in its window, in a language, with the keys going to the board.
 struct Spoken {
     std::optional<Translations> translations;
-    std::optional<Window> win;
+    std::optional<BoardKeys> win;
     explicit Spoken(const QString& language)
     {
         QLocale::setDefault(QLocale(language));
         translations.emplace(QLocale(language));
         win.emplace();
-        QApplication::setActiveWindow(&win->form);
-        if (!QTest::qWaitForWindowActive(&win->form)) qWarning("the window did not become active");
         said();
     }
     ~Spoken()
@@ -81,17 +79,12 @@ struct Spoken {
         translations.reset();
         QLocale::setDefault(QLocale::c());
     }
-    BoardWidget* board() const { return win->form.picBoard(); }
-    void key(Qt::Key key) { QTest::keyClick(board(), key); }
+    BoardWidget* board() const { return win->picBoard(); }
+    void key(Qt::Key key) { win->key(key); }
+    // The cursor on (x, y), what its moves said left behind.
     void cursorTo(int x, int y)
     {
-        if (!board()->cursorShown()) key(Qt::Key_Right);
-        key(Qt::Key_Home);
-        key(Qt::Key_PageUp);
-        for (int i = 0; i < x; ++i)
-            key(Qt::Key_Right);
-        for (int i = 0; i < y; ++i)
-            key(Qt::Key_Down);
+        win->cursorTo(x, y);
         said();
     }
     // The sentences heard once the events in hand are done.
