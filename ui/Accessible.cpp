@@ -4,9 +4,11 @@
 #include "platform/TextRules.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
+#include "ui/NumberBox.h"
 
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +18,8 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     } else if (className == QLatin1String("Number")) {
         if (auto* number = qobject_cast<Number*>(object)) return new NumberAccessible(number);
+    } else if (className == QLatin1String("NumberBox")) {
+        if (auto* box = qobject_cast<NumberBox*>(object)) return new NumberBoxAccessible(box);
     }
     return nullptr;
 }
@@ -207,7 +211,133 @@ QString NumberAccessible::text(QAccessible::Text t) const
 
 QString NumberAccessible::shownText() const { return QString::number(currentValue().toInt()); }
 
+QRect NumberAccessible::characterRect(int offset) const
+{
+    const int count = characterCount();
+    if (offset < 0 || offset >= count) return QRect();
+    const QRect whole(number()->mapToGlobal(QPoint(0, 0)), number()->size());
+    const int left = whole.width() * offset / count;
+    const int right = whole.width() * (offset + 1) / count;
+    return QRect(whole.left() + left, whole.top(), right - left, whole.height());
+}
+
+int NumberAccessible::offsetAtPoint(const QPoint& point) const
+{
+    const int count = characterCount();
+    const QRect whole(number()->mapToGlobal(QPoint(0, 0)), number()->size());
+    if (count == 0 || !whole.contains(point)) return -1;
+    return std::min(count - 1, (point.x() - whole.left()) * count / std::max(1, whole.width()));
+}
+
 QVariant NumberAccessible::currentValue() const
 {
     return TextRules::RoundToInt32(TextRules::ReadNumber(number()->Text()));
+}
+
+// ---- the number boxes of a dialog ----
+
+NumberBoxAccessible::NumberBoxAccessible(NumberBox* box)
+    : QAccessibleWidget(box, QAccessible::EditableText)
+{
+}
+
+NumberBox* NumberBoxAccessible::box() const { return static_cast<NumberBox*>(widget()); }
+
+void* NumberBoxAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString NumberBoxAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value) return box()->displayText();
+    return QAccessibleWidget::text(t);
+}
+
+void NumberBoxAccessible::setText(QAccessible::Text t, const QString& text)
+{
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    box()->setText(text);
+}
+
+QAccessible::State NumberBoxAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !box()->isReadOnly();
+    state.readOnly = box()->isReadOnly();
+    state.selectableText = true;
+    return state;
+}
+
+void NumberBoxAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !box()->hasSelectedText()) return;
+    *startOffset = box()->selectionStart();
+    *endOffset = *startOffset + box()->selectionLength();
+}
+
+int NumberBoxAccessible::selectionCount() const { return box()->hasSelectedText() ? 1 : 0; }
+
+void NumberBoxAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+
+void NumberBoxAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0) box()->deselect();
+}
+
+void NumberBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex != 0) return;
+    box()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int NumberBoxAccessible::cursorPosition() const { return box()->cursorPosition(); }
+
+void NumberBoxAccessible::setCursorPosition(int position) { box()->setCursorPosition(position); }
+
+QString NumberBoxAccessible::text(int startOffset, int endOffset) const
+{
+    const QString whole = box()->displayText();
+    if (endOffset < 0 || endOffset > whole.size()) endOffset = int(whole.size());
+    if (startOffset < 0) startOffset = 0;
+    return startOffset >= endOffset ? QString() : whole.mid(startOffset, endOffset - startOffset);
+}
+
+int NumberBoxAccessible::characterCount() const { return int(box()->displayText().size()); }
+
+QRect NumberBoxAccessible::characterRect(int offset) const { return box()->characterRect(offset); }
+
+int NumberBoxAccessible::offsetAtPoint(const QPoint& point) const
+{
+    const QPoint local = box()->mapFromGlobal(point);
+    if (!box()->rect().contains(local)) return -1;
+    return box()->cursorPositionAt(local);
+}
+
+QString NumberBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    // One style for the whole text: every offset lies in the one run that covers it all.
+    *startOffset = 0;
+    *endOffset = std::max(offset, characterCount());
+    return QString();
+}
+
+void NumberBoxAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, QString()); }
+
+void NumberBoxAccessible::insertText(int offset, const QString& text) { replaceText(offset, offset, text); }
+
+void NumberBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text)
+{
+    if (box()->isReadOnly()) return;
+    QString whole = box()->text();
+    startOffset = std::clamp(startOffset, 0, int(whole.size()));
+    endOffset = std::clamp(endOffset, startOffset, int(whole.size()));
+    whole.replace(startOffset, endOffset - startOffset, text);
+    box()->setText(whole);
 }

@@ -8,6 +8,7 @@
 
 class BoardWidget;
 class Number;
+class NumberBox;
 
 // Makes Qt describe the board and the counters with the interfaces below; once per process.
 void installAccessibleFactory();
@@ -104,7 +105,7 @@ private:
 };
 
 // A digit counter: named by its role in the window, valued by the number its text holds;
-// that number is its text too, which a reader's review keys read.
+// that number is its text too, laid over the counter, which a reader's review keys read.
 class NumberAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ReadOnlyAccessibleText {
 public:
     explicit NumberAccessible(Number* number);
@@ -121,7 +122,48 @@ public:
 
     // ReadOnlyAccessibleText
     QString shownText() const override;
+    // The digits share the counter's width: a reader's review finds the text on the screen there.
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
 
 private:
     Number* number() const;
+};
+
+// A number box of a dialog, as Qt's own line edit would be told, but for one thing: its text
+// is one run of one style. Qt's own tells a run of no characters at each offset, from which
+// Orca speaks the text cut short ("1" for 16, nothing for 9).
+class NumberBoxAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
+public:
+    explicit NumberBoxAccessible(NumberBox* box);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QAccessible::State state() const override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    NumberBox* box() const;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmCustom.h"
 
+#include "ui/NumberBox.h"
 #include "ui/NumericOnly.h"
 
 #include <QCloseEvent>
@@ -84,9 +85,9 @@ frmCustom::frmCustom()
     m_lblHeight->setText(tr("&Height:"));
     m_lblMines->setText(tr("&Mines:"));
 
-    m_txtWidth = place<QLineEdit>(this, "txtWidth", 64, 32, 41, 19);
-    m_txtHeight = place<QLineEdit>(this, "txtHeight", 64, 56, 41, 19);
-    m_txtMines = place<QLineEdit>(this, "txtMines", 64, 80, 41, 19);
+    m_txtWidth = place<NumberBox>(this, "txtWidth", 64, 32, 41, 19);
+    m_txtHeight = place<NumberBox>(this, "txtHeight", 64, 56, 41, 19);
+    m_txtMines = place<NumberBox>(this, "txtMines", 64, 80, 41, 19);
 
     // Each access key leads to the width box, whichever label carries it.
     m_lblWidth->setBuddy(m_txtWidth);

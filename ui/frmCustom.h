@@ -8,8 +8,8 @@
 #include <memory>
 
 class QEventLoop;
+class NumberBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The Custom field dialog: three number boxes, OK and Cancel. It has no owner window
@@ -46,11 +46,11 @@ private:
     void answer(const QString& tag);
 
     QLabel* m_lblWidth;
-    QLineEdit* m_txtWidth;
+    NumberBox* m_txtWidth;
     QLabel* m_lblHeight;
-    QLineEdit* m_txtHeight;
+    NumberBox* m_txtHeight;
     QLabel* m_lblMines;
-    QLineEdit* m_txtMines;
+    NumberBox* m_txtMines;
     QPushButton* m_cmdOK;
     QPushButton* m_cmdCancel;
 

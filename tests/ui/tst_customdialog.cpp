@@ -4,6 +4,7 @@
 #include "ui/UnloadAllForms.h"
 #include "ui/frmCustom.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,38 @@ private slots:
         QTest::keyClick(child<QLineEdit>(dialog, "txtWidth"), Qt::Key_Escape);
         QVERIFY(dialog.isHidden());
         QCOMPARE(dialog.Tag(), QStringLiteral("CANCEL"));
+    }
+
+    // A screen reader gets each box's text whole: one run of one style over all of it (Orca speaks
+    // a text run by run), each character inside the box, the text selected when Tab brings the focus.
+    void aReaderGetsEachBoxWhole()
+    {
+        frmCustom dialog;
+        dialog.SetTexts(QStringLiteral("16"), QStringLiteral("9"), QStringLiteral("40"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto& [name, text] :
+            { std::pair { "txtWidth", "16" }, { "txtHeight", "9" }, { "txtMines", "40" } }) {
+            auto* box = child<QLineEdit>(dialog, name);
+            QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
+            QVERIFY(reader);
+            QCOMPARE(reader->text(0, reader->characterCount()), QString::fromLatin1(text));
+            const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
+            for (int offset = 0; offset < reader->characterCount(); ++offset) {
+                int start = -1;
+                int end = -1;
+                reader->attributes(offset, &start, &end);
+                QCOMPARE(QPair(start, end), QPair(0, reader->characterCount()));
+                QVERIFY(shown.contains(reader->characterRect(offset)));
+            }
+        }
+        QTest::keyClick(child<QLineEdit>(dialog, "txtWidth"), Qt::Key_Tab);
+        QAccessibleTextInterface* height
+            = QAccessible::queryAccessibleInterface(child<QLineEdit>(dialog, "txtHeight"))->textInterface();
+        int start = -1;
+        int end = -1;
+        height->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 1));
     }
 
     void onlyDigitsAreTyped()

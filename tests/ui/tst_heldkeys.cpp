@@ -161,7 +161,8 @@ private slots:
         }
     }
 
-    // A reader's review keys read a counter's text: it is the counter's number, as is its value.
+    // A reader's review keys read a counter's text: it is the counter's number, as is its value,
+    // laid over the counter on the screen.
     void theCountersNumbersAreTheirText()
     {
         BoardKeys win;
@@ -175,6 +176,15 @@ private slots:
         win.form.SetTimeText(QStringLiteral("041"));
         QCOMPARE(time->textInterface()->text(0, time->textInterface()->characterCount()), QStringLiteral("41"));
         QCOMPARE(mines->text(QAccessible::Name), QStringLiteral("Mines left"));
+        // Orca's flat review reads only text it finds on the screen: the digits lie side by side
+        // over the counter, the last one at its right edge.
+        const QRect counter = time->rect();
+        const QRect first = time->textInterface()->characterRect(0);
+        const QRect second = time->textInterface()->characterRect(1);
+        QVERIFY(!first.isEmpty() && counter.contains(first) && counter.contains(second));
+        QCOMPARE(second.left(), first.right() + 1);
+        QCOMPARE(second.right(), counter.right());
+        QCOMPARE(time->textInterface()->characterRect(2), QRect());
         // A cell's text is what Orca speaks on the cursor: its name with what the last move changed.
         QAccessibleInterface* cell
             = QAccessible::queryAccessibleInterface(win.picBoard())->tableInterface()->cellAt(0, 1);
