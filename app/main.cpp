@@ -37,8 +37,10 @@ int main(int argc, char* argv[])
 {
     // Qt 6.4 asks once, at start, whether a screen reader runs, and cannot follow the desktop
     // bus's status when one starts later: a game started before Orca would stay silent. It joins
-    // the accessibility bus from the start instead, as GTK programs do.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // the accessibility bus from the start instead, as GTK programs do. A value the player set
+    // is theirs and stays.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brackenholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brackenholt.Brackenholt"));
