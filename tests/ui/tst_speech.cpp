@@ -6,6 +6,7 @@
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/QtDialogs.h"
+#include "ui/frmHighscore.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -332,6 +333,47 @@ private slots:
             action(win.form, how)->trigger();
         }
         QCOMPARE(game.board()->accessibleDescription(), QString());
+    }
+
+    // Reset scores in Best Players is heard; the dialog opened again closes on Return with nothing
+    // cleared and nothing said.
+    void resettingTheBestTimesIsHeard_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("en") << "en"
+                            << "Best times"
+                            << "Best times cleared";
+        QTest::newRow("de") << "de"
+                            << "Bestzeiten"
+                            << "Bestzeiten gelöscht";
+    }
+    void resettingTheBestTimesIsHeard()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, command);
+        QFETCH(QString, sentence);
+        Spoken game(language);
+        const auto open = [&] {
+            action(game.win->form, command)->trigger();
+            frmHighscore* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<frmHighscore*>(window); found && found->isVisible()) dialog = found;
+            return dialog;
+        };
+        frmHighscore* dialog = open();
+        QVERIFY(dialog);
+        auto* reset = dialog->findChild<QPushButton*>(QStringLiteral("cmdReset"));
+        QVERIFY(reset);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QCOMPARE(game.said(), QStringList { sentence });
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(open(), dialog);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(game.said(), QStringList());
     }
 };
 
