@@ -3,7 +3,7 @@
 """Orca journeys: Beginner games played with the keyboard alone while the real Orca
 screen reader listens, in English and in German, asserting what it speaks.
 
-    orca.py BINARY JOURNEY      (journeys: orca_english, orca_german)
+    orca.py BINARY JOURNEY      (journeys: orca_english, orca_german, orca_dialogs, orca_started_later)
 
 Each journey starts its own X server, a private session bus with the accessibility bus
 on it, a window manager (openbox: something must hand out the focus), and Orca with its
@@ -18,6 +18,7 @@ import fcntl
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -47,7 +48,8 @@ sys.argv = [sys.argv[2], "--debug-file", debug_file]
 runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\})?$")
+# Orca ends an utterance with its voice, or with a list of voices when it speaks a line of zones.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\}|\[\{.*\}\])?$")
 
 
 def tools_missing():
@@ -109,7 +111,8 @@ def start_speech(desktop):
 class Listener(harness.PrivateDesktop):
     """A private desktop with Orca listening: bus, accessibility bus, window manager, speech."""
 
-    def __init__(self, s, lang):
+    def __init__(self, s, lang, orca=True):
+        """The desktop with Orca listening; with orca False, without it until start_orca."""
         for name in [k for k in s.env if k.startswith("LC_") or k == "LANGUAGE"]:
             del s.env[name]
         s.env["LANG"] = lang
@@ -117,21 +120,29 @@ class Listener(harness.PrivateDesktop):
         self._start(["openbox", "--sm-disable"], "openbox.log")
         self.speech_log = start_speech(self)
         self.debug_file = os.path.join(s.tmp, "orca-debug.txt")
+        self.read_at = 0
+        self.spoken = []
+        self.lock = None
+        if orca:
+            self.start_orca()
+
+    def start_orca(self):
+        """Starts Orca on this desktop and waits until it speaks."""
+        s = self.s
         # Orca will not start while any other process of the user is named orca, on whatever
         # desktop: journeys of two test runs on one machine take turns here. The lock goes with
         # this process, however it ends.
         self.lock = open(os.path.join(tempfile.gettempdir(), f"brackenholt-orca-{os.getuid()}.lock"), "w")
         fcntl.flock(self.lock, fcntl.LOCK_EX)
         self._start([SYSTEM_PYTHON, "-c", ORCA_WRAPPER, self.debug_file, ORCA], "orca.log")
-        self.read_at = 0
-        self.spoken = []
         # Orca is ready when it has greeted the desktop. It is a Python program that loads much
         # at its start: on a loaded machine that takes far longer than on an idle one.
         self.wait(lambda line: True, "Orca's first utterance", timeout=120)
 
     def close(self):
         super().close()
-        self.lock.close()
+        if self.lock is not None:
+            self.lock.close()
 
     def _collect(self):
         try:
@@ -190,6 +201,10 @@ TEXTS = {
         "statistics title": "Statistics",
         "board": "Board",
         "hint": r"column \d+, row \d+ is (safe|a mine): \S",
+        "around": "around column {}, row {}: {}",
+        "custom title": "Custom Field",
+        "best title": "Best Players",
+        "cleared": "Best times cleared",
     },
     "de_DE.UTF-8": {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
@@ -208,6 +223,10 @@ TEXTS = {
         "statistics title": "Statistik",
         "board": "Spielfeld",
         "hint": r"Spalte \d+, Zeile \d+ ist (sicher|eine Mine): \S",
+        "around": "um Spalte {}, Zeile {}: {}",
+        "custom title": "Benutzerdefiniertes Spielfeld",
+        "best title": "Bestenliste",
+        "cleared": "Bestzeiten gelöscht",
     },
 }
 
@@ -331,19 +350,24 @@ def activate(s):
     s.focus(s.main)
 
 
+def start_heard(s, orca, want):
+    """Starts the game and waits until Orca is on its window."""
+    # The window manager activates the new window by itself, and Orca may tell it before the
+    # window is found here: what it says about the game is looked for from before the start.
+    mark = orca.mark()
+    s.start_game()
+    s.xdo("windowactivate", "--sync", s.main)
+    # Orca tells the window's title, or, when the window's activation and the board's focus
+    # arrive together under load, the board alone: either shows it has the game.
+    orca.wait(lambda u: "brackenholt" in u.lower() or u.strip().rstrip(".") == want["board"],
+              "Orca on the game's window", mark, timeout=30)
+
+
 def play(s, lang):
     want = TEXTS[lang]
     orca = Listener(s, lang)
     try:
-        # The window manager activates the new window by itself, and Orca may tell it before the
-        # window is found here: what it says about the game is looked for from before the start.
-        mark = orca.mark()
-        s.start_game()
-        s.xdo("windowactivate", "--sync", s.main)
-        # Orca tells the window's title, or, when the window's activation and the board's focus
-        # arrive together under load, the board alone: either shows it has the game.
-        orca.wait(lambda u: "brackenholt" in u.lower() or u.strip().rstrip(".") == want["board"],
-                  "Orca on the game's window", mark, timeout=30)
+        start_heard(s, orca, want)
 
         # The counters on C; a new game by F2 tells its size.
         player = Player(s, orca, want)
@@ -444,6 +468,153 @@ def play(s, lang):
         orca.close()
 
 
+def write_best_times(s, level, entries):
+    """A best-time list as the game stores it, in place before it starts: a count, and 32 bytes
+    a place (the name in 14 UTF-16 units filled with blanks, then the seconds)."""
+    key = os.path.join(s.config, "Brackenholt", "registry", "HKEY_CURRENT_USER", "Highscore", "Brackenholt." + level)
+    os.makedirs(key, exist_ok=True)
+    data = b"".join(name.ljust(14).encode("utf-16-le") + struct.pack("<i", secs) for name, secs in entries)
+    with open(os.path.join(key, "Count.REG_SZ"), "wb") as f:
+        f.write(b"10\0")
+    with open(os.path.join(key, "Data.REG_BINARY"), "wb") as f:
+        f.write(data.ljust(320, b"\0"))
+
+
+def focus_says(orca, mark, name, text):
+    """The box `name` took the focus after `mark`, and Orca said its text whole next: "Width: text.",
+    then "16 selected." (a box's text is selected whole when the focus comes by the keyboard)."""
+    at = orca.wait(lambda u: u.strip().rstrip(".").rstrip(":") in (f"{name} text", f"{name}: text"),
+                   f"Orca to name the box {name}", mark)
+    after = orca.wait(lambda u: True, f"what Orca says after naming the box {name}", at + 1)
+    check(orca.spoken[after].strip().rstrip(".") == text,
+          f"the box {name} spoken as {orca.spoken[after]!r}, not {text!r}; heard: {orca.spoken[mark:after + 1]}")
+
+
+def orca_dialogs(s):
+    """The Custom dialog's numbers heard whole, and Escape closing it with nothing changed; Best
+    Players opened again after the focus rested on its reset, Return closing it with every list
+    kept; and the reset itself heard."""
+    want = TEXTS["C.UTF-8"]
+    write_best_times(s, "Beginner", [("Fern", 14)])
+    orca = Listener(s, "C.UTF-8")
+    try:
+        start_heard(s, orca, want)
+
+        # Each box says its number as the focus reaches it, by Tab, Shift+Tab, and with a new one typed.
+        mark = orca.mark()
+        s.key("ctrl+c", window=s.main)
+        dialog = s.wait_window(want["custom title"])
+        focus_says(orca, mark, "Width", "16 selected")
+        for key, name, text in (("Tab", "Height", "16 selected"), ("Tab", "Mines", "40 selected"),
+                                ("shift+Tab", "Height", "16 selected"), ("shift+Tab", "Width", "16 selected")):
+            mark = orca.mark()
+            s.key(key, window=dialog)
+            focus_says(orca, mark, name, text)
+        s.key("ctrl+a", window=dialog)
+        s.type_text("9", window=dialog)
+        mark = orca.mark()
+        s.key("Tab", window=dialog)
+        focus_says(orca, mark, "Height", "16 selected")
+        mark = orca.mark()
+        s.key("shift+Tab", window=dialog)
+        focus_says(orca, mark, "Width", "9 selected")
+
+        # Escape closes it as Cancel does: nothing about the dialog is said after, and the game is
+        # the one that ran, its counters as they were.
+        mark = orca.mark()
+        s.key("Escape", window=dialog)
+        s.wait_window_gone(want["custom title"])
+        # The window manager hands the focus back in its own time: C again until it is heard.
+        for attempt in range(10):
+            activate(s)
+            asked = orca.mark()
+            s.key("c")
+            try:
+                orca.wait(said(want["counters"].format(10, 0)), "the counters on C after Escape", asked, timeout=3)
+                break
+            except Fail:
+                if attempt == 9:
+                    raise
+        wrong = [u for u in orca.since(mark) if "selected" in u or "Width" in u or "Mines" in u]
+        check(not wrong, f"after Escape Orca said {wrong}")
+
+        # Best Players: the focus taken to Reset scores, then Escape; opened again the focus is on
+        # OK, and Return closes it, the lists kept.
+        mark = orca.mark()
+        s.key("ctrl+h", window=s.main)
+        best = s.wait_window(want["best title"])
+        orca.wait(lambda u: u.startswith("OK"), "OK focused in Best Players", mark)
+        for attempt in range(8):
+            mark = orca.mark()
+            s.key("Tab", window=best)
+            try:
+                orca.wait(lambda u: u.startswith("Reset scores"), "Reset scores focused", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 7:
+                    raise
+        s.key("Escape", window=best)
+        s.wait_window_gone(want["best title"])
+        mark = orca.mark()
+        s.key("ctrl+h", window=s.main)
+        best = s.wait_window(want["best title"])
+        orca.wait(lambda u: u.startswith("OK"), "OK focused in Best Players opened again", mark)
+        s.key("Return", window=best)
+        s.wait_window_gone(want["best title"])
+        s.exit_game()
+        check(not any(want["cleared"] in u for u in orca.since(mark)), "Return in Best Players was heard clearing")
+        _, _, items = harness.read_best_times(s.config, "Beginner")
+        check(items[0] == ("Fern", 14), f"Return in Best Players changed the list: {items[:2]}")
+
+        # The reset itself (Alt+R) is heard, and the list is empty after.
+        start_heard(s, orca, want)
+        mark = orca.mark()
+        s.key("ctrl+h", window=s.main)
+        best = s.wait_window(want["best title"])
+        orca.wait(lambda u: u.startswith("OK"), "OK focused in Best Players", mark)
+        s.key("alt+r", window=best)
+        orca.wait(said(want["cleared"]), "the reset heard", mark)
+        s.key("Return", window=best)
+        s.wait_window_gone(want["best title"])
+        s.exit_game()
+        _, _, items = harness.read_best_times(s.config, "Beginner")
+        check(not any(name == "Fern" for name, _ in items), f"the reset left the list as {items[:2]}")
+    finally:
+        orca.close()
+
+
+def orca_started_later(s):
+    """A game started before Orca, with nothing in its environment asking for the accessibility bus,
+    is heard once Orca starts: a move, the neighbours key, and the counters in flat review."""
+    want = TEXTS["C.UTF-8"]
+    orca = Listener(s, "C.UTF-8", orca=False)
+    s.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    try:
+        s.start_game()
+        s.xdo("windowactivate", "--sync", s.main)
+        orca.start_orca()
+        player = Player(s, orca, want)
+        player.looks = [["covered"] * 10 for _ in range(10)]
+        player.go(2, 1)
+        covered = want["names"]["covered"]
+        player.key("n", want["around"].format(3, 2, ", ".join([covered] * 8)), "the eight cells around the cursor on N")
+        player.key("f", want["flagged"].format(9), "F on a covered cell")
+        player.check_moves()
+
+        # Flat review: the current line is the cursor's cell; the line above it holds the counters,
+        # read with their numbers around the face button.
+        player.close_move()
+        mark = orca.mark()
+        s.key("KP_Up")
+        orca.wait(lambda u: u.strip().startswith(want["names"]["flag"]), "flat review on the cursor's line", mark)
+        mark = orca.mark()
+        s.key("KP_Home")
+        orca.wait(re.compile(r"^9 New game \d+$").match, "the counters' line in flat review", mark)
+        s.exit_game()
+    finally:
+        orca.close()
+
+
 def orca_english(s):
     play(s, "C.UTF-8")
 
@@ -456,8 +627,10 @@ orca_german.tools_missing = lambda: tools_missing() + (
     ["the de_DE.UTF-8 locale (locales)"] if locale_missing("de_DE.UTF-8") else [])
 orca_english.tools_missing = tools_missing
 orca_english.limit = orca_german.limit = 240.0
+orca_dialogs.tools_missing = orca_started_later.tools_missing = tools_missing
+orca_dialogs.limit = orca_started_later.limit = 240.0
 
-JOURNEYS = {f.__name__: f for f in (orca_english, orca_german)}
+JOURNEYS = {f.__name__: f for f in (orca_english, orca_german, orca_dialogs, orca_started_later)}
 
 if __name__ == "__main__":
     sys.exit(harness.main(JOURNEYS))
