@@ -29,6 +29,24 @@ private:
     QString m_answer, m_width, m_height, m_mines;
 };
 
+// A Custom field dialog that lets the test look at or act on the window while it is open, then answers.
+class WatchedDialog : public AnsweringDialog {
+public:
+    WatchedDialog(std::function<void()> whileOpen, QString answer, QString width, QString height, QString mines)
+        : AnsweringDialog(std::move(answer), std::move(width), std::move(height), std::move(mines))
+        , m_whileOpen(std::move(whileOpen))
+    {
+    }
+    QString WaitForAnswer() override
+    {
+        m_whileOpen();
+        return AnsweringDialog::WaitForAnswer();
+    }
+
+private:
+    std::function<void()> m_whileOpen;
+};
+
 // The game in its main window, on a temporary store, started as the program starts it.
 struct Window {
     TestWorld w;
@@ -54,6 +72,8 @@ struct Window {
     }
     // The pixel in the middle of a cell.
     double at(int cell) const { return cell * w.board.CellWidth + w.board.CellWidth / 2.0; }
+    // That pixel as a point on the board's widget, for the mouse events a player's click sends.
+    QPoint centre(int x, int y) const { return QPoint(int(at(x)), int(at(y))); }
     void press(int16_t button, int x, int y) { form.picBoard_MouseDown(button, at(x), at(y)); }
     void move(int16_t buttons, int x, int y) { form.picBoard_MouseMove(buttons, at(x), at(y)); }
     void release(int16_t button, int x, int y) { form.picBoard_MouseUp(button, at(x), at(y)); }

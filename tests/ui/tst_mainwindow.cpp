@@ -23,24 +23,6 @@
 #include <limits>
 #include <memory>
 
-// A Custom field dialog that looks at the window while it is open, then gives its answer.
-class WatchedDialog : public AnsweringDialog {
-public:
-    WatchedDialog(const QString& answer, std::function<void()> whileOpen)
-        : AnsweringDialog(answer, QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("10"))
-        , m_whileOpen(std::move(whileOpen))
-    {
-    }
-    QString WaitForAnswer() override
-    {
-        m_whileOpen();
-        return AnsweringDialog::WaitForAnswer();
-    }
-
-private:
-    std::function<void()> m_whileOpen;
-};
-
 // One second of the game's clock, delivered as the event loop delivers it when the second is up.
 void tick(QTimer& timer)
 {
@@ -502,10 +484,12 @@ private slots:
         int shown = 0;
         const auto answering = [&](const char* answer) {
             win.w.game.SetCustomFieldDialogFactory([&, answer] {
-                return std::make_unique<WatchedDialog>(QLatin1String(answer), [&] {
-                    ++shown;
-                    whileOpen = checked();
-                });
+                return std::make_unique<WatchedDialog>(
+                    [&] {
+                        ++shown;
+                        whileOpen = checked();
+                    },
+                    QLatin1String(answer), QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("10"));
             });
         };
         const auto chooseCustom = [&] {

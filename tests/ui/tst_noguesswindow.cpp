@@ -25,23 +25,8 @@ int minesOn(const clsBoard& board)
     return int(std::count_if(board.Cells().begin(), board.Cells().end(), [](const Cell& c) { return c.Mine != 0; }));
 }
 
-// A Custom dialog that lets the test act while it waits, then answers.
-class HookedDialog : public AnsweringDialog {
-public:
-    HookedDialog(std::function<void()> whileOpen, QString answer, QString width, QString height, QString mines)
-        : AnsweringDialog(std::move(answer), std::move(width), std::move(height), std::move(mines))
-        , m_whileOpen(std::move(whileOpen))
-    {
-    }
-    QString WaitForAnswer() override
-    {
-        m_whileOpen();
-        return AnsweringDialog::WaitForAnswer();
-    }
-
-private:
-    std::function<void()> m_whileOpen;
-};
+// The world of a player who has turned the option on.
+void noGuessing(TestWorld& w) { w.settings.SetNoGuess(-1); }
 
 } // namespace
 
@@ -80,7 +65,7 @@ private slots:
 
     void theStoredOptionIsCheckedAtStart()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         QVERIFY(win.form.mnuNoGuess()->isChecked());
         QVERIFY(win.w.board.MinesPending);
         QCOMPARE(minesOn(win.w.board), 0);
@@ -88,13 +73,13 @@ private slots:
 
     void theFirstLeftReleaseMakesTheBoardAndOpensIt()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         BoardWidget* board = win.form.picBoard();
         // A flag first: the board still waits, and a right release makes nothing.
-        QTest::mouseClick(board, Qt::RightButton, {}, QPoint(int(win.at(0)), int(win.at(0))));
+        QTest::mouseClick(board, Qt::RightButton, {}, win.centre(0, 0));
         QVERIFY(win.w.board.MinesPending);
         QVERIFY(!win.form.tmrCount().isActive()); // the clock starts when the board exists
-        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(6)), int(win.at(3))));
+        QTest::mouseClick(board, Qt::LeftButton, {}, win.centre(6, 3));
         QVERIFY(!win.w.board.MinesPending);
         QCOMPARE(minesOn(win.w.board), 10);
         QCOMPARE(win.w.board.CellValue(6, 3), 0);
@@ -105,7 +90,7 @@ private slots:
 
     void spaceOnTheKeyboardCursorMakesItToo()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         BoardWidget* board = win.form.picBoard();
         board->setFocus();
         QTest::keyClick(board, Qt::Key_Right); // shows the cursor on the top-left cell
@@ -118,9 +103,9 @@ private slots:
     // The marks lie over the picture; the surface itself is as it was.
     void theHintMarksACellAndItsNumbersOverTheBoard()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         BoardWidget* board = win.form.picBoard();
-        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(4)), int(win.at(4))));
+        QTest::mouseClick(board, Qt::LeftButton, {}, win.centre(4, 4));
         win.w.board.DrawAll(win.form.picBoardSurface());
         const QImage surface = win.form.picBoardSurface().Image().copy();
         QVERIFY(QTest::qWaitForWindowActive(&win.form));
@@ -174,7 +159,7 @@ private slots:
 
     void savedBeforeTheFirstUncoverItOpensWithItsMinesToCome()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         win.w.dialogs.fileToChoose = win.w.path(QStringLiteral("early"));
         win.form.mnuSave_Click();
         win.form.mnuNoGuess()->trigger(); // off: the file still knows its board is to come
@@ -193,7 +178,7 @@ private slots:
     // without guessing still earns its own list's time; after a hint by the H key, none.
     void anOpenedGameKeepsItsModeAndHintThroughTheMenus()
     {
-        Window win([](TestWorld& w) { w.settings.SetNoGuess(-1); });
+        Window win(noGuessing);
         win.w.dialogs.nameToType = QStringLiteral("Ada");
         QVERIFY(QTest::qWaitForWindowActive(&win.form));
         win.click(1, 4, 4);
@@ -259,9 +244,9 @@ private slots:
         int questionsDuringDialog = -1;
         bool pendingDuringDialog = false, clockDuringDialog = true;
         win.w.game.SetCustomFieldDialogFactory([&] {
-            return std::make_unique<HookedDialog>(
+            return std::make_unique<WatchedDialog>(
                 [&] {
-                    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(5)), int(win.at(5))));
+                    QTest::mouseClick(board, Qt::LeftButton, {}, win.centre(5, 5));
                     QTest::keyClick(board, Qt::Key_Right);
                     QTest::keyClick(board, Qt::Key_Space);
                     QCoreApplication::processEvents();
@@ -272,7 +257,7 @@ private slots:
                 QStringLiteral("OK"), QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("10"));
         });
 
-        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(int(win.at(3)), int(win.at(3))));
+        QTest::mouseClick(board, Qt::LeftButton, {}, win.centre(3, 3));
         QVERIFY(win.w.dialogs.choiceTexts.isEmpty()); // not asked inside the release
         QVERIFY(!board->isEnabled());
         QVERIFY(!win.form.tmrCount().isActive()); // no board, no clock
