@@ -42,7 +42,9 @@ void clsBoard::SetCellMine(int32_t x, int32_t y, int16_t value)
 int16_t clsBoard::CellFlag(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Flag : 0; }
 void clsBoard::SetCellFlag(int32_t x, int32_t y, int16_t value)
 {
-    if (IsCell(x, y)) At(x, y).Flag = value;
+    if (!IsCell(x, y) || At(x, y).Flag == value) return;
+    At(x, y).Flag = value;
+    ++m_flagChanges;
 }
 int32_t clsBoard::CellValue(int32_t x, int32_t y) const { return IsCell(x, y) ? At(x, y).Value : 0; }
 
@@ -142,6 +144,7 @@ void clsBoard::ClickCell(int32_t x, int32_t y)
     Cell& cell = At(x, y);
     if (cell.Selected != 0 || cell.Flag != 0) return;
     cell.Selected = kSet;
+    ++m_uncovers;
     if (cell.Mine != 0) {
         cell.FillColor = m_settings.WrongCell();
         if (m_game) {
@@ -286,6 +289,8 @@ bool clsBoard::OpenBoard(const QString& sFile, int32_t& lTime)
             QCoreApplication::translate("clsBoard", "Error"), IDialogs::Icon::Error);
         return false;
     }
+    // The game in hand is left here: its record needs its board.
+    if (m_game) m_game->Leaving();
     Width = game.Width;
     Height = game.Height;
     Mines = game.Mines;

@@ -102,6 +102,10 @@ public:
     BoardDrawing::Changes TakeDrawnChanges() { return m_drawing.TakeChanges(); }
     // Counts the boards made (new games, opened files), each of which is drawn whole.
     uint64_t Generation() const { return m_generation; }
+    // Count the clicks on cells that uncovered something, and the flags set or taken away, since
+    // the program began: a click that moves either changed the board.
+    uint64_t Uncovers() const { return m_uncovers; }
+    uint64_t Changes() const { return m_uncovers + m_flagChanges; }
 
     // Whole-board access for the saved game and for tests.
     const std::vector<Cell>& Cells() const { return m_cells; }
@@ -125,5 +129,7 @@ private:
     clsGame* m_game = nullptr;
     std::vector<Cell> m_cells;
     uint64_t m_generation = 0; // see Generation()
+    uint64_t m_uncovers = 0; // see Uncovers()
+    uint64_t m_flagChanges = 0;
     BoardDrawing m_drawing;
 };

@@ -21,7 +21,8 @@ constexpr std::chrono::milliseconds kMakingTime { 200 };
 } // namespace
 
 clsGame::clsGame(clsBoard& board, clsSettings& settings, HighscoreLists highscores, IDialogs& dialogs)
-    : m_board(board)
+    : Recorder(board)
+    , m_board(board)
     , m_settings(settings)
     , m_highscores(highscores)
     , m_dialogs(dialogs)
@@ -45,8 +46,11 @@ int32_t clsGame::ChooseCustom()
     return 0;
 }
 
+void clsGame::Leaving() { Recorder.Leave(NoGuessGame); }
+
 void clsGame::NewGame()
 {
+    Leaving();
     switch (static_cast<GameType>(m_settings.GameType())) {
         case GameType::Beginner: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
         case GameType::Intermediate: m_board.Width = 16, m_board.Height = 16, m_board.Mines = 40; break;
@@ -106,6 +110,7 @@ void clsGame::NewGame()
     m_settings.SetGamesPlayed(clsSettings::Counted(m_settings.GamesPlayed(), 1));
     Started = kSet;
     m_outcome = GameOutcome::Running;
+    Recorder.Begin(m_settings.GameType());
 }
 
 int32_t clsGame::NumberColor(int32_t number)
@@ -135,6 +140,7 @@ void clsGame::addTimeToStatistics()
 
 void clsGame::EndGame()
 {
+    Recorder.Finish(RecordOutcome::Lost, NoGuessGame);
     m_board.ShowMines(ShowMinesAction::Uncover);
     if (DrawBox) m_board.DrawAll(*DrawBox);
     Started = kClear;
@@ -154,6 +160,7 @@ void clsGame::Opened(int16_t started, bool noGuess, bool noBestTime)
     Started = started;
     NoGuessGame = noGuess;
     NoBestTime = noBestTime;
+    if (started != 0) Recorder.BeginOpened(m_settings.GameType());
 }
 
 clsGame::BoardMaking clsGame::MakeBoardAt(int32_t x, int32_t y)
@@ -192,6 +199,7 @@ void clsGame::HasWon()
 {
     if (Started == 0) return;
     if (m_board.CellsNotSelected() != 0) return;
+    Recorder.Finish(RecordOutcome::Won, NoGuessGame);
     m_board.ShowMines(ShowMinesAction::Flag);
     if (DrawBox) m_board.DrawAll(*DrawBox);
     IGameHost* host = Host();

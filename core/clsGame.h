@@ -3,6 +3,7 @@
 
 #include "core/CustomFieldDialog.h"
 #include "core/GameOutcome.h"
+#include "core/GameRecorder.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     bool NoBestTime = false;
     // The board surface; its owner is the main window.
     PictureSurface* DrawBox = nullptr;
+    // Records each game for the history; the main window tells it the inputs.
+    GameRecorder Recorder;
 
     // The owner window of DrawBox, when there is one.
     IGameHost* Host() const;
@@ -42,6 +45,9 @@ public:
     void SetNoGuessHighscores(HighscoreLists lists) { m_noGuessHighscores = lists; }
 
     void NewGame();
+    // The game in hand is left unfinished, its board about to be replaced or the program to end:
+    // it goes to the history if it had any input.
+    void Leaving();
     // A game was opened from a file, running or not; the file says whether it was begun without
     // guessing and whether it earns no best time, whatever the option says now.
     void Opened(int16_t started, bool noGuess, bool noBestTime);

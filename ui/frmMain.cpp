@@ -539,6 +539,7 @@ void frmMain::mnuHint_Click()
         m_announcer->say(tr("No game running"));
         return;
     }
+    m_world.Game.Recorder.HintShown();
     const Hint hint = Hint::Find(m_world.Board);
     if (hint.marksCell()) m_world.Game.NoBestTime = true;
     m_picBoard->showHint(hint);
@@ -555,6 +556,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
+        // A game left by the end of the program goes to the history first.
+        m_world.Game.Leaving();
         UnloadAllForms();
     }
     event->accept();
@@ -572,6 +575,22 @@ int16_t frmMain::MinesUncovered(int16_t x, int16_t y) const
 }
 
 void frmMain::picBoard_MouseMove(int16_t button, double x, double y)
+{
+    GameRecorder& recorder = m_world.Game.Recorder;
+    if (!recorder.Recording()) {
+        boardMove(button, x, y);
+        return;
+    }
+    // Kept when it reaches another cell, or when it arms a chord or opens one: a replay must
+    // meet every move that counted.
+    const uint64_t changes = m_world.Board.Changes();
+    const int16_t armed = m_chordArmed;
+    boardMove(button, x, y);
+    recorder.Move(uint8_t(button), cellUnder(x, m_world.Board.CellWidth), cellUnder(y, m_world.Board.CellHeight),
+        changes != m_world.Board.Changes() || armed != m_chordArmed);
+}
+
+void frmMain::boardMove(int16_t button, double x, double y)
 {
     clsBoard& board = m_world.Board;
     if (m_world.Game.Started == 0) return;
@@ -594,14 +613,28 @@ void frmMain::picBoard_MouseMove(int16_t button, double x, double y)
     if ((oldX != cx || oldY != cy) && board.CellSelected(cx, cy) == 0) board.DrawAll(m_surface);
 }
 
-void frmMain::picBoard_MouseDown(int16_t, double x, double y)
+void frmMain::picBoard_MouseDown(int16_t button, double x, double y)
+{
+    m_world.Game.Recorder.Press(
+        uint8_t(button), cellUnder(x, m_world.Board.CellWidth), cellUnder(y, m_world.Board.CellHeight));
+    boardDown(x, y);
+}
+
+void frmMain::boardDown(double x, double y)
 {
     if (m_world.Game.Started == 0) return;
-    picBoard_MouseMove(1, x, y);
+    boardMove(1, x, y);
     ChangePicture(Face::Scared);
 }
 
 void frmMain::picBoard_MouseUp(int16_t button, double x, double y)
+{
+    m_world.Game.Recorder.Release(
+        uint8_t(button), cellUnder(x, m_world.Board.CellWidth), cellUnder(y, m_world.Board.CellHeight));
+    boardUp(button, x, y);
+}
+
+void frmMain::boardUp(int16_t button, double x, double y)
 {
     clsBoard& board = m_world.Board;
     if (m_world.Game.Started != 0) {
@@ -727,11 +760,12 @@ void frmMain::picBoard_ChordKey(double x, double y)
     // block, and the left release with its win test. Only where every mine of the block is
     // flagged: a failed chord by mouse would go on to uncover the cell, a key must not.
     clsBoard& board = m_world.Board;
+    m_world.Game.Recorder.ChordKey(cellUnder(x, board.CellWidth), cellUnder(y, board.CellHeight));
     if (m_world.Game.Started == 0 || board.MinesPending) return;
     if (MinesUncovered(toInt16(cellUnder(x, board.CellWidth)), toInt16(cellUnder(y, board.CellHeight))) == 0) return;
-    picBoard_MouseDown(1, x, y);
-    picBoard_MouseMove(1, x, y);
-    picBoard_MouseUp(1, x, y);
+    boardDown(x, y);
+    boardMove(1, x, y);
+    boardUp(1, x, y);
 }
 
 void frmMain::picBoard_PressForgotten()

@@ -121,6 +121,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the board handlers do, unrecorded: the chord key runs them as its own steps.
+    void boardDown(double x, double y);
+    void boardMove(int16_t button, double x, double y);
+    void boardUp(int16_t button, double x, double y);
     void buildMenus();
     void buildControls();
     void tmrCount_Timer();
