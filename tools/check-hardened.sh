@@ -15,7 +15,7 @@ root=$PWD
 builds=${BH_HARDENED_BUILD:-$root}
 jobs=${BH_JOBS:-2}
 seconds=${BH_FUZZ_SECONDS:-30}
-targets=(savedgame highscore settings)
+targets=(savedgame highscore settings replay)
 started=$SECONDS
 failures=()
 

@@ -234,6 +234,25 @@ Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</tr
     </message>
 </context>
 <context>
+    <name>ReplayFile</name>
+    <message>
+        <source>The file is not a Brackenholt replay.</source>
+        <translation>Die Datei ist keine Brackenholt-Wiederholung.</translation>
+    </message>
+    <message>
+        <source>The replay is damaged or incomplete.</source>
+        <translation>Die Wiederholung ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The replay was written by a newer version of Brackenholt.</source>
+        <translation>Die Wiederholung wurde von einer neueren Version von Brackenholt geschrieben.</translation>
+    </message>
+    <message>
+        <source>This game cannot be written as a replay.</source>
+        <translation>Dieses Spiel kann nicht als Wiederholung geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>SavedGame</name>
     <message>
         <source>The file is too short to be a saved game.</source>

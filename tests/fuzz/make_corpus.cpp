@@ -4,17 +4,20 @@
 // stores them, settings texts as clsSettings writes them.  Next to the real ones go the texts
 // an editor, a cut download or a hostile hand would leave.
 //
-//   make_corpus <folder>    writes <folder>/savedgame, <folder>/highscore, <folder>/settings
+//   make_corpus <folder>    writes <folder>/savedgame, <folder>/highscore, <folder>/settings,
+//                           <folder>/replay
 
 #include "core/SavedGame.h"
 #include "platform/Registry.h"
 #include "store/GameType.h"
+#include "store/ReplayFile.h"
 #include "store/clsHighscore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -308,6 +311,95 @@ void settings()
 
 } // namespace
 
+// ---- replays -----------------------------------------------------------------------------
+
+// A game as the recorder keeps it: a dealt board and a player's clicks over it, pressed and
+// released a tenth of a second apart, now and then dragged to another cell or off the board.
+GameRecord recorded(const SavedGame& board, RecordOutcome outcome, int clicks, uint32_t seed)
+{
+    GameRecord g;
+    g.startedAtMs = 1765650000000 + seed;
+    g.gameType = board.GameType;
+    g.columns = board.Width + 1;
+    g.rows = board.Height + 1;
+    g.mines = board.Mines;
+    g.outcome = outcome;
+    for (const Cell& cell : board.Cells)
+        g.layout.push_back(cell.Mine != 0 ? 1 : 0);
+    uint32_t state = seed;
+    uint32_t ms = 400;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int i = 0; i < clicks; ++i) {
+        const auto x = int16_t(next(uint32_t(g.columns)));
+        const auto y = int16_t(next(uint32_t(g.rows)));
+        const uint8_t button = next(4) == 0 ? 2 : 1;
+        ms += 150 + next(900);
+        g.inputs.push_back({ InputKind::Press, button, x, y, ms });
+        if (next(6) == 0) {
+            ms += 40;
+            g.inputs.push_back({ InputKind::Move, button, int16_t(x + 1), y, ms });
+            g.inputs.push_back({ InputKind::Move, button, -1, int16_t(y + 20), ms + 30 });
+        }
+        ms += 100;
+        g.inputs.push_back({ InputKind::Release, button, g.inputs.back().column, g.inputs.back().row, ms });
+        (button == 1 ? g.numbers.leftClicks : g.numbers.rightClicks) += 1;
+        if (next(9) == 0) {
+            ms += 300;
+            g.inputs.push_back({ InputKind::ChordKey, 0, x, y, ms });
+            ++g.numbers.chordClicks;
+        }
+    }
+    g.numbers.effectiveClicks = g.numbers.clicks() * 3 / 4;
+    g.numbers.bbbv = std::min<int32_t>(int32_t(board.Cells.size()) / 4, 150);
+    g.numbers.solvedBbbv = outcome == RecordOutcome::Won ? g.numbers.bbbv : g.numbers.bbbv / 2;
+    g.timeMs = ms - 500;
+    return g;
+}
+
+void replays()
+{
+    const GameRecord beginner = recorded(dealt(9, 9, 10, GameType::Beginner, 1), RecordOutcome::Won, 12, 1);
+    const GameRecord expert = recorded(dealt(30, 16, 99, GameType::Expert, 3), RecordOutcome::Lost, 180, 3);
+    GameRecord opened = recorded(dealt(12, 7, 20, GameType::Custom, 4), RecordOutcome::Unfinished, 5, 4);
+    opened.hintUsed = true;
+    opened.startCells.assign(opened.layout.size(), 0);
+    for (size_t i = 0; i < opened.startCells.size() / 3; ++i)
+        opened.startCells[i] = opened.layout[i] != 0 ? 2 : 1;
+    GameRecord unmade = recorded(
+        dealt(SavedGame::MaxWidth, SavedGame::MaxHeight, 400, GameType::Custom, 5), RecordOutcome::Unfinished, 1, 5);
+    unmade.layout.clear();
+    unmade.noGuess = true;
+    unmade.numbers = {};
+    unmade.numbers.leftClicks = 1;
+    unmade.timeMs = 0;
+    GameRecord single = recorded(dealt(0, 0, 0, GameType::Custom, 6), RecordOutcome::Won, 1, 6);
+    single.numbers.bbbv = single.numbers.solvedBbbv = 1;
+    GameRecord farOff = beginner;
+    farOff.inputs.push_back({ InputKind::Move, 7, -32768, 32767, farOff.inputs.back().ms });
+    farOff.inputs.push_back({ InputKind::Release, 4, 32767, -32768, 0xFFFFFFFF });
+
+    put("replay", "beginner-won.bhr", ReplayFile::Encode(beginner));
+    put("replay", "expert-lost.bhr", ReplayFile::Encode(expert));
+    put("replay", "custom-opened-left.bhr", ReplayFile::Encode(opened));
+    put("replay", "largest-left-before-its-board.bhr", ReplayFile::Encode(unmade));
+    put("replay", "single-cell-won.bhr", ReplayFile::Encode(single));
+    put("replay", "pointer-far-off.bhr", ReplayFile::Encode(farOff));
+
+    // What a cut download, an editor or a hostile hand leaves.
+    const QByteArray good = ReplayFile::Encode(beginner);
+    put("replay", "cut-in-header.bhr", good.left(40));
+    put("replay", "cut-in-inputs.bhr", good.chopped(9));
+    put("replay", "checksum-wrong.bhr", withHeaderField(good, 20, 1));
+    put("replay", "newer-version.bhr", withHeaderField(good, 8, 0x00010002));
+    put("replay", "mines-past-cells.bhr", withHeaderField(good, 32, 100));
+    put("replay", "inputs-size-huge.bhr", withHeaderField(good, 76, -16));
+    put("replay", "line-ends-translated.bhr", QByteArray(good).replace("\r\n", "\n"));
+    put("replay", "empty.bhr", QByteArray());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -318,5 +410,6 @@ int main(int argc, char** argv)
     savedGames();
     highscores();
     settings();
+    replays();
     return 0;
 }
