@@ -16,6 +16,7 @@ ProgramObjects::ProgramObjects()
         std::make_unique<clsHighscore>(HkeyCurrentUser), std::make_unique<clsHighscore>(HkeyCurrentUser) }
     , Settings(Store)
     , OpenSave(Dialogs)
+    , History(HistoryStore::DefaultFilePath())
     , Board(Settings, Dialogs, Random)
     , Game(Board, Settings, { Highscores[0].get(), Highscores[1].get(), Highscores[2].get() }, Dialogs)
 {
@@ -34,6 +35,7 @@ ProgramObjects::~ProgramObjects()
         list.reset();
     Store.flush();
     Notice.SetDialogs(nullptr);
+    History.SetDialogs(nullptr);
 }
 
 void ProgramObjects::SaveHighscores()
@@ -63,11 +65,16 @@ void Main(ProgramObjects& program)
     // The lists of games without guessing open when first needed (see OpenNoGuessList), so
     // that a player who never turns the option on finds nothing new stored.
     program.Settings.RefreshValues();
+    // Opened before the first game; what it finds wrong is told when the window is up.
+    program.History.open();
     program.Game.NewGame();
     form.show();
     // A write that failed while the world was built (the new game's statistics) is told when
     // the window is up, as is every later one.
-    QTimer::singleShot(0, &form, [&program] { program.Notice.SetDialogs(&program.Dialogs); });
+    QTimer::singleShot(0, &form, [&program] {
+        program.Notice.SetDialogs(&program.Dialogs);
+        program.History.SetDialogs(&program.Dialogs);
+    });
     if (!program.Store.Problem().isEmpty()) {
         // Said once, when the window is up: the game plays on with what it could read.
         QTimer::singleShot(0, &form, [&program] {

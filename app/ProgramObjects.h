@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "platform/StorageNotice.h"
+#include "store/HistoryStore.h"
 #include "store/clsHighscore.h"
 #include "store/clsOpenSave.h"
 #include "store/clsSettings.h"
@@ -37,6 +38,8 @@ struct ProgramObjects {
     QtDialogs Dialogs;
     RandomSource Random;
     clsOpenSave OpenSave;
+    // Every game played; it outlives the game, which hands it each game as it ends.
+    HistoryStore History;
     clsBoard Board;
     clsGame Game;
     std::unique_ptr<frmMain> MainForm;

@@ -57,6 +57,7 @@ int main(int argc, char* argv[])
     // to standard error.
     const auto endBySignal = [&program] {
         program.Notice.SetEnding(StorageNotice::Ending::Signal);
+        program.History.SetDialogs(nullptr); // what it could not store goes to standard error
         EndModalWindows();
         UnloadAllForms();
         QCoreApplication::exit(0);

@@ -66,10 +66,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Offscreen and on a store of its own, so a benchmark never touches the player's settings.
+    // Offscreen and on stores of its own, so a benchmark never touches the player's settings or history.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (config.path() + QStringLiteral("/data")).toLocal8Bit());
     QApplication app(argc, argv);
 
     benchmark::Initialize(&argc, argv);

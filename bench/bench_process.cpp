@@ -35,18 +35,23 @@ double printedPeakMiB(const std::string& output)
     return at == std::string::npos ? 0 : std::strtod(output.c_str() + at + 6, nullptr) / 1024.0;
 }
 
-// Starts the program offscreen with a fresh XDG_CONFIG_HOME and waits for its end.
-Launch launch(const char* program)
+// Starts the program offscreen with a fresh XDG_CONFIG_HOME and waits for its end. Its data
+// folder (XDG_DATA_HOME, where the history lives) is dataHome, or a fresh one.
+Launch launch(const char* program, const QString& dataHome = QString())
 {
     QTemporaryDir config;
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("XDG_CONFIG_HOME=")) continue;
+        if (text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("XDG_CONFIG_HOME=")
+            || text.starts_with("XDG_DATA_HOME="))
+            continue;
         env.push_back(text);
     }
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("XDG_CONFIG_HOME=" + config.path().toStdString());
+    env.push_back(
+        "XDG_DATA_HOME=" + (dataHome.isEmpty() ? config.filePath(QStringLiteral("data")) : dataHome).toStdString());
     std::vector<char*> envp;
     for (std::string& text : env)
         envp.push_back(text.data());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,7 @@ private slots:
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_config.path() + QStringLiteral("/data")).toLocal8Bit());
     }
 
     void exitWritesTheBestTimeListsAndEnds()
@@ -112,6 +114,39 @@ private slots:
         QVERIFY(QFileInfo(key(QStringLiteral("Brackenholt.Beginner")) + QStringLiteral("/Data.REG_BINARY")).isDir());
         QCOMPARE(read(key(QStringLiteral("Brackenholt.Intermediate")) + QStringLiteral("/Count.REG_SZ")),
             QByteArray("10\0", 3));
+    }
+
+    // The history lives in the data folder; a file there that is not one is told once the window
+    // is up, kept under a new name, and the game starts a new history and plays on.
+    void aForeignHistoryIsMovedAsideAndPlayGoesOn()
+    {
+        const QString history = m_config.path() + QStringLiteral("/data/Brackenholt/history.sqlite");
+        write(history, "my notes\n");
+        QStringList texts;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&texts] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->close();
+            }
+        });
+        answer.start(20);
+        {
+            ProgramObjects program;
+            Main(program);
+            QTRY_COMPARE(texts.size(), 1);
+            QVERIFY2(
+                texts[0].contains(history) && texts[0].contains(program.History.movedAsideTo()), qPrintable(texts[0]));
+            QCOMPARE(read(program.History.movedAsideTo()), QByteArray("my notes\n"));
+            QCOMPARE(program.History.state(), HistoryStore::State::Open);
+            QCOMPARE(program.History.filePath(), history);
+            program.MainForm->picBoard_MouseDown(1, 8, 8);
+            program.MainForm->picBoard_MouseUp(1, 8, 8);
+            QCOMPARE(program.Board.CellSelected(0, 0), int16_t(-1));
+            program.MainForm->mnuExit_Click();
+        }
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(QFileInfo(history).size() > 0);
     }
 };
 
