@@ -23,6 +23,7 @@ ProgramObjects::ProgramObjects()
     Board.SetGame(&Game);
     Game.SetNoGuessHighscores({ NoGuessHighscores[0].get(), NoGuessHighscores[1].get(), NoGuessHighscores[2].get() });
     Game.SetCustomFieldDialogFactory(&frmCustom::Create);
+    Game.Recorder.SetHistory(&History);
 }
 
 ProgramObjects::~ProgramObjects()

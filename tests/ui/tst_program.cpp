@@ -131,6 +131,7 @@ private slots:
             }
         });
         answer.start(20);
+        std::optional<GameRecord> played;
         {
             ProgramObjects program;
             Main(program);
@@ -144,9 +145,19 @@ private slots:
             program.MainForm->picBoard_MouseUp(1, 8, 8);
             QCOMPARE(program.Board.CellSelected(0, 0), int16_t(-1));
             program.MainForm->mnuExit_Click();
+            played = program.Game.Recorder.Last();
         }
         QCOMPARE(texts.size(), 1);
-        QVERIFY(QFileInfo(history).size() > 0);
+        // The one game played (lost on its first click, or left at the exit) is the new history's
+        // one game, stored as the game handed it over.
+        HistoryStore reopened(history);
+        QVERIFY(reopened.open());
+        const std::optional<GameRecord> game = reopened.load(1);
+        QVERIFY(game && played);
+        QVERIFY(game->outcome != RecordOutcome::Won);
+        QCOMPARE(game->inputs.size(), size_t(2));
+        QVERIFY(*game == *played);
+        QVERIFY(!reopened.load(2));
     }
 };
 
