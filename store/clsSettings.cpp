@@ -114,6 +114,17 @@ void clsSettings::SetNoGuess(int16_t value)
         value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+int16_t clsSettings::GameSummary() const
+{
+    return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("GameSummary")));
+}
+
+void clsSettings::SetGameSummary(int16_t value)
+{
+    m_lastWriteOk = m_store.write(QLatin1String(kGlobal), QStringLiteral("GameSummary"),
+        value != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 int32_t clsSettings::DrawableCellSize(int32_t cellSize) { return cellSize >= 0 && cellSize <= 2 ? cellSize : 0; }
 
 int32_t clsSettings::Counted(int32_t counter, int32_t change)

@@ -42,6 +42,9 @@ public:
     // No guessing: boards made at the first uncover, cleared by logic alone. Stored as Sound is.
     int16_t NoGuess() const;
     void SetNoGuess(int16_t value);
+    // The line of numbers under the board after each game. Stored as Sound is, once changed.
+    int16_t GameSummary() const;
+    void SetGameSummary(int16_t value);
 
     int32_t LightCell() const;
     void SetLightCell(int32_t value);

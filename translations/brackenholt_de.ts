@@ -86,6 +86,49 @@
     </message>
 </context>
 <context>
+    <name>GameSummary</name>
+    <message>
+        <source>Game won in %1 seconds, 3BV %2</source>
+        <translation>Spiel gewonnen in %1 Sekunden, 3BV %2</translation>
+    </message>
+    <message>
+        <source>Game won in %1 seconds, 3BV %2, %3 per second</source>
+        <translation>Spiel gewonnen in %1 Sekunden, 3BV %2, %3 pro Sekunde</translation>
+    </message>
+    <message>
+        <source>Game lost after %1 seconds, 3BV %2 of %3</source>
+        <translation>Spiel verloren nach %1 Sekunden, 3BV %2 von %3</translation>
+    </message>
+    <message>
+        <source>Won in %1 s</source>
+        <translation>Gewonnen in %1 s</translation>
+    </message>
+    <message>
+        <source>Lost after %1 s</source>
+        <translation>Verloren nach %1 s</translation>
+    </message>
+    <message>
+        <source>3BV %1/%2</source>
+        <translation>3BV %1/%2</translation>
+    </message>
+    <message>
+        <source>%1 3BV/s</source>
+        <translation>%1 3BV/s</translation>
+    </message>
+    <message>
+        <source>IOE %1</source>
+        <translation>IOE %1</translation>
+    </message>
+    <message>
+        <source>correctness %1</source>
+        <translation>Korrektheit %1</translation>
+    </message>
+    <message>
+        <source>throughput %1</source>
+        <translation>Durchsatz %1</translation>
+    </message>
+</context>
+<context>
     <name>Hint</name>
     <message>
         <source>column %1, row %2</source>
@@ -753,6 +796,18 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
     <message>
         <source>Choose other values</source>
         <translation>Andere Werte wählen</translation>
+    </message>
+    <message>
+        <source>Game summary</source>
+        <translation>Spielübersicht</translation>
+    </message>
+    <message>
+        <source>Game summary on</source>
+        <translation>Spielübersicht an</translation>
+    </message>
+    <message>
+        <source>Game summary off</source>
+        <translation>Spielübersicht aus</translation>
     </message>
 </context>
 </TS>

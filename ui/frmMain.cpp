@@ -11,6 +11,7 @@
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/FaceButton.h"
+#include "ui/GameSummary.h"
 #include "ui/Number.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmHighscore.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
@@ -151,6 +153,9 @@ void frmMain::buildMenus()
     mnuOptions->addSeparator();
     m_mnuNoGuess = item(mnuOptions, tr("No guessing"), Qt::Key_F7, &frmMain::mnuNoGuess_Click);
     m_mnuNoGuess->setCheckable(true);
+    mnuOptions->addSeparator();
+    m_mnuGameSummary = item(mnuOptions, tr("Game summary"), QKeySequence(), &frmMain::mnuGameSummary_Click);
+    m_mnuGameSummary->setCheckable(true);
 
     QMenu* mnuHelp = menuBar()->addMenu(tr("&Help"));
     item(mnuHelp, tr("About"), Qt::Key_F1, &frmMain::mnuAbout_Click);
@@ -191,6 +196,11 @@ void frmMain::buildControls()
     m_picBoard = new BoardWidget(m_surface, m_world.Board, central);
     m_picBoard->setAccessibleName(tr("Board"));
     m_announcer = std::make_unique<Announcer>(this);
+    m_lblSummary = new QLabel(central);
+    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    m_lblSummary->setAccessibleName(tr("Game summary"));
+    m_lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblSummary->hide();
     m_picBoard->setAnnouncer(m_announcer.get());
     m_picBoard->move(8, 50);
     connect(m_picBoard, &BoardWidget::mouseDown, this, &frmMain::picBoard_MouseDown);
@@ -341,6 +351,16 @@ void frmMain::RefreshValues()
     m_surface.SetFontSize(settings.DrawnCellSize() * 3 + 10);
     m_mnuSound->setChecked(settings.Sound() != 0);
     m_mnuNoGuess->setChecked(settings.NoGuess() != 0);
+    showSummaryLine();
+}
+
+void frmMain::showSummaryLine()
+{
+    const bool shown = m_world.Settings.GameSummary() != 0;
+    m_mnuGameSummary->setChecked(shown);
+    if (shown == !m_lblSummary->isHidden()) return;
+    m_lblSummary->setVisible(shown);
+    ArrangeWindow();
 }
 
 void frmMain::selectInArray(const std::vector<QAction*>& items, int32_t index)
@@ -375,8 +395,17 @@ void frmMain::ArrangeWindow()
     // The window is sized from its inside: the strip and the board with an 8-pixel margin, but
     // never narrower than the menu bar with all its menus, which would otherwise fold them away
     // behind a button on a narrow Custom board. The extra width stays empty at the right.
-    const int insideWidth = std::max(boardWidth + 2 * m_picBoard->x(), menuBar()->sizeHint().width());
-    centralWidget()->setFixedSize(insideWidth, m_picBoard->y() + boardHeight + m_picMenu->y());
+    int insideWidth = std::max(boardWidth + 2 * m_picBoard->x(), menuBar()->sizeHint().width());
+    int insideHeight = m_picBoard->y() + boardHeight + m_picMenu->y();
+    if (!m_lblSummary->isHidden()) {
+        // Below the board, as wide as the widest summary, so no game's numbers move the window.
+        const QFontMetrics metrics = m_lblSummary->fontMetrics();
+        const int lineWidth = metrics.horizontalAdvance(GameSummary::WidestLine());
+        insideWidth = std::max(insideWidth, lineWidth + 2 * m_picBoard->x());
+        m_lblSummary->setGeometry(m_picBoard->x(), insideHeight - m_picMenu->y() + 4, lineWidth, metrics.height());
+        insideHeight += metrics.height() + 4;
+    }
+    centralWidget()->setFixedSize(insideWidth, insideHeight);
     const double menuWidth = m_picMenu->width();
     const double menuHeight = m_picMenu->height();
     m_cmdGame->move(
@@ -413,6 +442,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::startedAfresh()
 {
+    m_lblSummary->clear();
     ++m_gamesBegun;
     describeFace();
     m_picBoard->hideCursor();
@@ -543,6 +573,19 @@ void frmMain::mnuHint_Click()
     const Hint hint = Hint::Find(m_world.Board);
     if (hint.marksCell()) m_world.Game.NoBestTime = true;
     m_picBoard->showHint(hint);
+}
+
+void frmMain::mnuGameSummary_Click()
+{
+    m_world.Settings.SetGameSummary(int16_t(~m_world.Settings.GameSummary()));
+    showSummaryLine();
+    m_announcer->say(m_world.Settings.GameSummary() != 0 ? tr("Game summary on") : tr("Game summary off"));
+}
+
+void frmMain::ShowGameResult(const GameRecord& game)
+{
+    m_lblSummary->setText(GameSummary::Line(game));
+    m_announcer->say(GameSummary::Spoken(game));
 }
 
 void frmMain::mnuAbout_Click()

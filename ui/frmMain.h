@@ -4,6 +4,7 @@
 #include "core/GameHost.h"
 #include "core/clsGame.h"
 #include "platform/PictureSurface.h"
+#include "store/GameRecord.h"
 #include "store/clsSettings.h"
 #include "ui/FaceButton.h"
 
@@ -21,6 +22,7 @@ class BoardWidget;
 class Number;
 class QAction;
 class QFrame;
+class QLabel;
 class clsBoard;
 class clsHighscore;
 class clsOpenSave;
@@ -96,6 +98,7 @@ public:
     void mnuSound_Click();
     void mnuNoGuess_Click();
     void mnuHint_Click();
+    void mnuGameSummary_Click();
     void mnuAbout_Click();
     void cmdGame_Click();
 
@@ -114,6 +117,12 @@ public:
     QAction* mnuSound() const { return m_mnuSound; }
     QAction* mnuNoGuess() const { return m_mnuNoGuess; }
     QAction* mnuHint() const { return m_mnuHint; }
+    QAction* mnuGameSummary() const { return m_mnuGameSummary; }
+    // The line of numbers under the board; shown while the option is on.
+    QLabel* lblSummary() const { return m_lblSummary; }
+
+    // Tells the finished game's result and numbers: spoken, and on the summary line.
+    void ShowGameResult(const GameRecord& game);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +154,8 @@ private:
     // Tells a screen reader the size of the game just begun.
     void announceNewGame();
     void announceCounters();
+    // Shows or hides the summary line as the option stands.
+    void showSummaryLine();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -177,4 +188,6 @@ private:
     QAction* m_mnuSound = nullptr;
     QAction* m_mnuNoGuess = nullptr;
     QAction* m_mnuHint = nullptr;
+    QAction* m_mnuGameSummary = nullptr;
+    QLabel* m_lblSummary = nullptr;
 };

@@ -905,7 +905,8 @@ LANGUAGES = {
                   "Game/Expert", "Game/Custom ...", "Game/Best times", "Game/Statistics", "Game/Exit",
                   "Options", "Options/Cell size", "Options/Cell size/Normal", "Options/Cell size/Large",
                   "Options/Cell size/Extra large", "Options/Clock font", "Options/Clock font/Red",
-                  "Options/Clock font/Green", "Options/Sound", "Options/No guessing", "Help", "Help/About",
+                  "Options/Clock font/Green", "Options/Sound", "Options/No guessing",
+                  "Options/Game summary", "Help", "Help/About",
                   "Help/Hint"],
         "statistics title": "Statistics",
         "statistics": ["Statistics :", RULE, "Games won : \t\t1", "Games lost : \t\t1",
@@ -920,7 +921,7 @@ LANGUAGES = {
                   "Spiel/Statistik", "Spiel/Beenden", "Optionen", "Optionen/Kästchengröße",
                   "Optionen/Kästchengröße/Normal", "Optionen/Kästchengröße/Groß", "Optionen/Kästchengröße/Sehr groß",
                   "Optionen/Uhrziffern", "Optionen/Uhrziffern/Rot", "Optionen/Uhrziffern/Grün", "Optionen/Ton",
-                  "Optionen/Ohne Raten", "Hilfe", "Hilfe/Über", "Hilfe/Tipp"],
+                  "Optionen/Ohne Raten", "Optionen/Spielübersicht", "Hilfe", "Hilfe/Über", "Hilfe/Tipp"],
         "statistics title": "Statistik",
         # German numbers: the decimal comma of the player's locale.
         "statistics": ["Statistik:", RULE, "Gewonnene Spiele: \t\t1", "Verlorene Spiele: \t\t1",

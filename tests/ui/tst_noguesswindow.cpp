@@ -37,7 +37,7 @@ private slots:
     {
         Window win;
         const QList<QAction*> options = menuItems(win.form, 1);
-        QCOMPARE(options.size(), 6);
+        QCOMPARE(options.size(), 8); // the last two: a separator and Game summary
         QCOMPARE(options[3], win.form.mnuSound());
         QVERIFY(options[4]->isSeparator());
         QAction* noGuess = options[5];
