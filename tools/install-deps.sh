@@ -10,6 +10,8 @@ packages=(
   libqt6sql6-sqlite
   qt6-l10n-tools qt6-translations-l10n
   libcanberra-dev sound-theme-freedesktop fonts-liberation
+  # The history's charts: Qt Charts needs Qt's OpenGL headers, which its package does not bring.
+  qt6-charts-dev libqt6opengl6-dev
 )
 for wanted in "$@"; do
   case "$wanted" in

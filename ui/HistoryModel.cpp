@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/HistoryModel.h"
+
+#include "ui/GameSummary.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <array>
+
+namespace {
+
+// What each column sorts by; ties fall back to the newest game first.
+constexpr std::array<const char*, HistoryModel::Count> kSortKeys { "id", "started_at", "game_type",
+    "columns * rows, mines", "no_guess", "outcome", "time_ms", "bbbv", "bbbv_per_s", "ioe", "clicks", "efficiency" };
+
+} // namespace
+
+HistoryModel::HistoryModel(QSqlDatabase database, QObject* parent)
+    : QSqlQueryModel(parent)
+    , m_database(std::move(database))
+{
+}
+
+QString HistoryModel::whereClause(const HistoryFilter& filter)
+{
+    QStringList terms;
+    if (filter.gameType) terms << QStringLiteral("game_type = ?");
+    if (filter.noGuess) terms << QStringLiteral("no_guess = ?");
+    if (filter.outcome) terms << QStringLiteral("outcome = ?");
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+void HistoryModel::bindFilter(QSqlQuery& query, const HistoryFilter& filter)
+{
+    if (filter.gameType) query.addBindValue(*filter.gameType);
+    if (filter.noGuess) query.addBindValue(*filter.noGuess ? 1 : 0);
+    if (filter.outcome) query.addBindValue(*filter.outcome);
+}
+
+void HistoryModel::setFilter(const HistoryFilter& filter)
+{
+    m_filter = filter;
+    refresh();
+}
+
+void HistoryModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= Count) return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    refresh();
+}
+
+void HistoryModel::refresh()
+{
+    const QString direction = m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    QString key = QString::fromLatin1(kSortKeys[size_t(m_sortColumn)]);
+    key.replace(QStringLiteral(", "), direction + QStringLiteral(", "));
+    // The ratios are worked out by the database, so it can sort by them; a game without a
+    // divisor has none (NULL), which sorts before every number.
+    QSqlQuery query(m_database);
+    query.prepare(
+        QStringLiteral(
+            "SELECT id, started_at, game_type, columns, rows, mines, no_guess, outcome, time_ms, bbbv, solved_bbbv, "
+            "bbbv_per_s, ioe, clicks, efficiency FROM (SELECT *, "
+            "CASE WHEN outcome = 0 AND time_ms > 0 THEN bbbv * 1000.0 / time_ms END AS bbbv_per_s, "
+            "left_clicks + right_clicks + chord_clicks AS clicks, "
+            "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
+            "THEN solved_bbbv * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS ioe, "
+            "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
+            "THEN effective_clicks * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS efficiency "
+            "FROM games")
+        + whereClause(m_filter) + QStringLiteral(") ORDER BY ") + key + direction + QStringLiteral(", id DESC"));
+    bindFilter(query, m_filter);
+    query.exec();
+    setQuery(std::move(query));
+}
+
+int64_t HistoryModel::gameId(int row) const
+{
+    return row >= 0 && row < rowCount() ? record(row).value(0).toLongLong() : 0;
+}
+
+int HistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count; }
+
+QString HistoryModel::typeName(int32_t gameType)
+{
+    switch (gameType) {
+        case 0: return tr("Beginner");
+        case 1: return tr("Intermediate");
+        case 2: return tr("Expert");
+        case 3: return tr("Custom");
+        default: return QString::number(gameType);
+    }
+}
+
+QVariant HistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    // The query's fields, in the order it selects them; the table shows fewer columns.
+    enum Field {
+        FId,
+        FStarted,
+        FType,
+        FColumns,
+        FRows,
+        FMines,
+        FNoGuess,
+        FOutcome,
+        FTime,
+        FBbbv,
+        FSolved,
+        FRate,
+        FIoe,
+        FClicks,
+        FEfficiency
+    };
+    const auto ratio
+        = [](const QVariant& value) { return value.isNull() ? QString() : GameSummary::Ratio(value.toDouble()); };
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = index.column() >= Time;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    const QSqlRecord game = record(index.row());
+    const auto field = [&](int column) { return game.value(column); };
+    switch (index.column()) {
+        case Id: return field(FId);
+        case Date:
+            return QLocale().toString(
+                QDateTime::fromMSecsSinceEpoch(field(FStarted).toLongLong(), Qt::UTC).toLocalTime(),
+                QLocale::ShortFormat);
+        case Type: return typeName(field(FType).toInt());
+        case Board:
+            return tr("%1 × %2, %3 mines")
+                .arg(field(FColumns).toInt())
+                .arg(field(FRows).toInt())
+                .arg(field(FMines).toInt());
+        case Mode: return field(FNoGuess).toInt() != 0 ? tr("No guessing") : tr("Classic");
+        case Outcome:
+            switch (field(FOutcome).toInt()) {
+                case 0: return tr("Won");
+                case 1: return tr("Lost");
+                default: return tr("Unfinished");
+            }
+        case Time: return GameSummary::Seconds(field(FTime).toLongLong());
+        case Bbbv: return QStringLiteral("%1/%2").arg(field(FSolved).toInt()).arg(field(FBbbv).toInt());
+        case BbbvPerSecond: return ratio(field(FRate));
+        case Ioe: return ratio(field(FIoe));
+        case Clicks: return field(FClicks);
+        case Efficiency: return ratio(field(FEfficiency));
+        default: return {};
+    }
+}
+
+QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return QSqlQueryModel::headerData(section, orientation, role);
+    switch (section) {
+        case Id: return tr("No.");
+        case Date: return tr("Date");
+        case Type: return tr("Type");
+        case Board: return tr("Board");
+        case Mode: return tr("Mode");
+        case Outcome: return tr("Outcome");
+        case Time: return tr("Time (s)");
+        case Bbbv: return tr("3BV");
+        case BbbvPerSecond: return tr("3BV/s");
+        case Ioe: return tr("IOE");
+        case Clicks: return tr("Clicks");
+        case Efficiency: return tr("Correctness");
+        default: return {};
+    }
+}

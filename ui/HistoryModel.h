@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <optional>
+
+// Which games the History window lists; an empty field lets every game through.
+struct HistoryFilter {
+    std::optional<int32_t> gameType;
+    std::optional<bool> noGuess;
+    std::optional<int32_t> outcome; // as stored: 0 won, 1 lost, 2 unfinished
+
+    bool operator==(const HistoryFilter&) const = default;
+};
+
+// The games of the history as the window's table shows them: one query on the database,
+// filtered and sorted by the database itself, read a page at a time as the view scrolls.
+class HistoryModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    enum Column { Id, Date, Type, Board, Mode, Outcome, Time, Bbbv, BbbvPerSecond, Ioe, Clicks, Efficiency, Count };
+
+    explicit HistoryModel(QSqlDatabase database, QObject* parent = nullptr);
+
+    void setFilter(const HistoryFilter& filter);
+    const HistoryFilter& filter() const { return m_filter; }
+    // Reads the games again, as filtered and sorted now.
+    void refresh();
+    // The stored id of the game in a row; 0 for none.
+    int64_t gameId(int row) const;
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // The condition of a filter, to the WHERE of a query on games (fixed text; the values are
+    // bound in order by bindFilter).
+    static QString whereClause(const HistoryFilter& filter);
+    static void bindFilter(class QSqlQuery& query, const HistoryFilter& filter);
+    // A game type's name, as the menu shows it.
+    static QString typeName(int32_t gameType);
+
+private:
+    QSqlDatabase m_database;
+    HistoryFilter m_filter;
+    int m_sortColumn = Date;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+};

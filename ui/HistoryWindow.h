@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/HistoryModel.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+#include <cstdint>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSqlQueryModel;
+class QTabWidget;
+class QTableView;
+
+// Every game of the history: a table to sort and filter, the personal bests of each game type,
+// and charts of 3BV/s and of the win rate. The game chosen can be replayed, played again or
+// exported; a replay file can be imported. Hidden, not destroyed, when closed.
+class HistoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HistoryWindow(QSqlDatabase database, QWidget* parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Reads the games again: after a game ended or one was imported.
+    void refresh();
+    // The stored id of the game chosen in the table; 0 for none.
+    int64_t selectedGame() const;
+    // Chooses the game with that id when the table shows it.
+    bool selectGame(int64_t id);
+
+    HistoryModel* games() const { return m_games; }
+    QTableView* gameTable() const { return m_table; }
+    QTableView* bestsTable() const { return m_bestsTable; }
+    QSqlQueryModel* bests() const { return m_bests; }
+    QTabWidget* pages() const { return m_pages; }
+    QComboBox* typeFilter() const { return m_type; }
+    QComboBox* modeFilter() const { return m_mode; }
+    QComboBox* outcomeFilter() const { return m_outcome; }
+    QChartView* rateChart() const { return m_rateChart; }
+    QChartView* winChart() const { return m_winChart; }
+    QPushButton* replayButton() const { return m_replay; }
+    QPushButton* playAgainButton() const { return m_playAgain; }
+    QPushButton* exportButton() const { return m_export; }
+    QPushButton* importButton() const { return m_import; }
+
+signals:
+    void replayRequested(int64_t id);
+    void playAgainRequested(int64_t id);
+    void exportRequested(int64_t id);
+    void importRequested();
+
+private:
+    void applyFilter();
+    void refreshBests();
+    // Draws the charts again when their page is in sight; else when it next comes into sight.
+    void refreshCharts();
+    void chooseFirstGame();
+    void gameChosen();
+
+    QSqlDatabase m_database;
+    HistoryModel* m_games = nullptr;
+    QSqlQueryModel* m_bests = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QTableView* m_table = nullptr;
+    QTableView* m_bestsTable = nullptr;
+    QComboBox* m_type = nullptr;
+    QComboBox* m_mode = nullptr;
+    QComboBox* m_outcome = nullptr;
+    QLabel* m_count = nullptr;
+    QChartView* m_rateChart = nullptr;
+    QChartView* m_winChart = nullptr;
+    QWidget* m_chartPage = nullptr;
+    bool m_chartsStale = true;
+    QPushButton* m_replay = nullptr;
+    QPushButton* m_playAgain = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_import = nullptr;
+};
