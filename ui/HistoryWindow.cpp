@@ -186,10 +186,17 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
         for (QPushButton* button : { m_replay, m_playAgain, m_export })
             button->setEnabled(any);
     });
+    offerGameActions(false);
     refresh();
 }
 
 HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::offerGameActions(bool offered)
+{
+    for (QPushButton* button : { m_replay, m_playAgain, m_export, m_import })
+        button->setVisible(offered);
+}
 
 void HistoryWindow::refresh()
 {

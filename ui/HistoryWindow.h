@@ -31,6 +31,10 @@ public:
     // Chooses the game with that id when the table shows it.
     bool selectGame(int64_t id);
 
+    // Shows the buttons that act on a game (replay, play again, export, import); hidden until
+    // whoever carries them out offers them.
+    void offerGameActions(bool offered);
+
     HistoryModel* games() const { return m_games; }
     QTableView* gameTable() const { return m_table; }
     QTableView* bestsTable() const { return m_bestsTable; }

@@ -7,11 +7,13 @@
 #include "platform/Dialogs.h"
 #include "platform/TextRules.h"
 #include "platform/modGlobal.h"
+#include "store/HistoryStore.h"
 #include "store/clsOpenSave.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/FaceButton.h"
 #include "ui/GameSummary.h"
+#include "ui/HistoryWindow.h"
 #include "ui/Number.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmHighscore.h"
@@ -129,6 +131,8 @@ void frmMain::buildMenus()
     item(mnuGame, tr("Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), &frmMain::mnuStatistics_Click);
     mnuGame->addSeparator();
     item(mnuGame, tr("Exit"), Qt::Key_F12, &frmMain::mnuExit_Click);
+    mnuGame->addSeparator();
+    m_mnuHistory = item(mnuGame, tr("History ..."), QKeySequence(Qt::CTRL | Qt::Key_Y), &frmMain::mnuHistory_Click);
 
     QMenu* mnuOptions = menuBar()->addMenu(tr("&Options"));
     QMenu* mnuCellSize = mnuOptions->addMenu(tr("Cell size"));
@@ -580,6 +584,29 @@ void frmMain::mnuGameSummary_Click()
     m_world.Settings.SetGameSummary(int16_t(~m_world.Settings.GameSummary()));
     showSummaryLine();
     m_announcer->say(m_world.Settings.GameSummary() != 0 ? tr("Game summary on") : tr("Game summary off"));
+}
+
+void frmMain::mnuHistory_Click()
+{
+    if (!m_history || m_history->state() != HistoryStore::State::Open) {
+        m_world.Dialogs.MessageBox(tr("No history of games can be shown: its file could not be opened."), tr("History"),
+            IDialogs::Icon::Information);
+        m_picBoard->setFocus();
+        return;
+    }
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryWindow(m_history->database(), this);
+    } else {
+        m_historyWindow->refresh();
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void frmMain::historyChanged()
+{
+    if (m_historyWindow && m_historyWindow->isVisible()) m_historyWindow->refresh();
 }
 
 void frmMain::ShowGameResult(const GameRecord& game)

@@ -23,6 +23,8 @@ class Number;
 class QAction;
 class QFrame;
 class QLabel;
+class HistoryStore;
+class HistoryWindow;
 class clsBoard;
 class clsHighscore;
 class clsOpenSave;
@@ -99,6 +101,7 @@ public:
     void mnuNoGuess_Click();
     void mnuHint_Click();
     void mnuGameSummary_Click();
+    void mnuHistory_Click();
     void mnuAbout_Click();
     void cmdGame_Click();
 
@@ -118,6 +121,11 @@ public:
     QAction* mnuNoGuess() const { return m_mnuNoGuess; }
     QAction* mnuHint() const { return m_mnuHint; }
     QAction* mnuGameSummary() const { return m_mnuGameSummary; }
+    QAction* mnuHistory() const { return m_mnuHistory; }
+    // Where every game is kept; without it Game › History tells there is none.
+    void SetHistory(HistoryStore* history) { m_history = history; }
+    // The History window, once opened.
+    HistoryWindow* historyWindow() const { return m_historyWindow; }
     // The line of numbers under the board; shown while the option is on.
     QLabel* lblSummary() const { return m_lblSummary; }
 
@@ -154,6 +162,8 @@ private:
     // Tells a screen reader the size of the game just begun.
     void announceNewGame();
     void announceCounters();
+    // The History window shows the games kept since it last read them.
+    void historyChanged();
     // Shows or hides the summary line as the option stands.
     void showSummaryLine();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
@@ -190,4 +200,7 @@ private:
     QAction* m_mnuHint = nullptr;
     QAction* m_mnuGameSummary = nullptr;
     QLabel* m_lblSummary = nullptr;
+    QAction* m_mnuHistory = nullptr;
+    HistoryStore* m_history = nullptr;
+    HistoryWindow* m_historyWindow = nullptr;
 };
