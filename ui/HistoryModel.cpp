@@ -124,7 +124,8 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
         const bool number = index.column() >= Time;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    // Other roles (the record of a row reads its fields by EditRole) are the query's own.
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return QSqlQueryModel::data(index, role);
     const QSqlRecord game = record(index.row());
     const auto field = [&](int column) { return game.value(column); };
     switch (index.column()) {

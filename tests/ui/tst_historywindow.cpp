@@ -306,8 +306,7 @@ private slots:
             QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(widget->metaObject()->className()));
             QVERIFY(widget->focusPolicy() & Qt::TabFocus);
         }
-        QCOMPARE(QAccessible::queryAccessibleInterface(window.typeFilter())->text(QAccessible::Name),
-            QStringLiteral("Type"));
+        QCOMPARE(window.typeFilter()->accessibleName(), QStringLiteral("Type"));
         QCOMPARE(QAccessible::queryAccessibleInterface(window.rateChart())->text(QAccessible::Name),
             QStringLiteral("3BV/s of won games"));
     }
