@@ -59,6 +59,7 @@ void Main(ProgramObjects& program)
     program.Dialogs.SetOwner(&form);
     program.Settings.SetTarget(&form);
     program.Game.DrawBox = &form.picBoardSurface();
+    form.SetHistory(&program.History);
 
     program.Highscores[size_t(GameType::Beginner)]->OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
     program.Highscores[size_t(GameType::Intermediate)]->OpenList(QStringLiteral("Brackenholt.Intermediate"), 10);

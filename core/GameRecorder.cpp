@@ -38,6 +38,7 @@ uint32_t GameRecorder::now()
 void GameRecorder::Begin(int32_t gameType)
 {
     m_recording = false;
+    m_ended = false;
     if (m_suspended) return;
     m_game = GameRecord {};
     m_game.gameType = gameType;
@@ -163,6 +164,7 @@ void GameRecorder::Finish(RecordOutcome outcome, bool noGuess)
 
 void GameRecorder::Leave(bool noGuess)
 {
+    m_ended = false;
     if (!m_recording) return;
     if (m_game.inputs.empty()) {
         m_recording = false;
@@ -194,6 +196,7 @@ void GameRecorder::end(RecordOutcome outcome, bool noGuess)
     g.numbers.bbbv = bbbv.bbbv;
     g.numbers.solvedBbbv = bbbv.solved;
     m_last = std::move(m_game);
+    m_ended = outcome != RecordOutcome::Unfinished;
     m_game = GameRecord {};
     if (m_history) m_history->Record(*m_last);
 }

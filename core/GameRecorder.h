@@ -29,7 +29,11 @@ public:
     IGameHistory* History() const { return m_history; }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     // While suspended (a replay plays on the board) no game begins to be recorded.
-    void SetSuspended(bool suspended) { m_suspended = suspended; }
+    void SetSuspended(bool suspended)
+    {
+        m_suspended = suspended;
+        m_ended = false;
+    }
 
     // A new game of that type has its board (its mines placed, or waiting for the first uncover).
     void Begin(int32_t gameType);
@@ -55,6 +59,9 @@ public:
 
     // The game last recorded, kept or not by a history.
     const std::optional<GameRecord>& Last() const { return m_last; }
+    // The game just won or lost, until the next one begins or a replay takes the board; nullptr
+    // when the game that ended was not recorded (a replay played it).
+    const GameRecord* Ended() const { return m_ended ? &*m_last : nullptr; }
 
 private:
     uint32_t now();
@@ -72,6 +79,7 @@ private:
     bool m_suspended = false;
 
     bool m_recording = false;
+    bool m_ended = false; // m_last is the game just won or lost
     bool m_clockRuns = false; // an opened game's clock waits for its first input
     int64_t m_clockStart = 0;
     uint32_t m_lastMs = 0;

@@ -96,10 +96,6 @@
         <translation>Spiel gewonnen in %1 Sekunden, 3BV %2, %3 pro Sekunde</translation>
     </message>
     <message>
-        <source>Game lost after %1 seconds, 3BV %2 of %3</source>
-        <translation>Spiel verloren nach %1 Sekunden, 3BV %2 von %3</translation>
-    </message>
-    <message>
         <source>Won in %1 s</source>
         <translation>Gewonnen in %1 s</translation>
     </message>
@@ -126,6 +122,10 @@
     <message>
         <source>throughput %1</source>
         <translation>Durchsatz %1</translation>
+    </message>
+    <message>
+        <source>Game lost after %1 seconds, 3BV %2, %3 solved</source>
+        <translation>Spiel verloren nach %1 Sekunden, 3BV %2, %3 gelöst</translation>
     </message>
 </context>
 <context>

@@ -41,14 +41,14 @@ QString GameSummary::Spoken(const GameRecord& game)
 {
     const GameNumbersRecord& n = game.numbers;
     if (game.outcome == RecordOutcome::Won) {
-        // A board won by its first click has taken no time to measure a rate by.
-        if (game.timeMs <= 0) return tr("Game won in %1 seconds, 3BV %2").arg(Seconds(game.timeMs)).arg(n.bbbv);
+        // A board won by its first click has taken no time to tell a rate by.
+        if (game.timeMs < 5) return tr("Game won in %1 seconds, 3BV %2").arg(Seconds(game.timeMs)).arg(n.bbbv);
         return tr("Game won in %1 seconds, 3BV %2, %3 per second")
             .arg(Seconds(game.timeMs))
             .arg(n.bbbv)
             .arg(Ratio(BbbvPerSecond(game)));
     }
-    return tr("Game lost after %1 seconds, 3BV %2 of %3").arg(Seconds(game.timeMs)).arg(n.solvedBbbv).arg(n.bbbv);
+    return tr("Game lost after %1 seconds, 3BV %2, %3 solved").arg(Seconds(game.timeMs)).arg(n.bbbv).arg(n.solvedBbbv);
 }
 
 QString GameSummary::Line(const GameRecord& game)

@@ -129,10 +129,9 @@ void frmMain::buildMenus()
     item(mnuGame, tr("Best times"), QKeySequence(Qt::CTRL | Qt::Key_H), &frmMain::mnuHighscore_Click);
     mnuGame->addSeparator();
     item(mnuGame, tr("Statistics"), QKeySequence(Qt::CTRL | Qt::Key_T), &frmMain::mnuStatistics_Click);
+    m_mnuHistory = item(mnuGame, tr("History ..."), QKeySequence(Qt::CTRL | Qt::Key_Y), &frmMain::mnuHistory_Click);
     mnuGame->addSeparator();
     item(mnuGame, tr("Exit"), Qt::Key_F12, &frmMain::mnuExit_Click);
-    mnuGame->addSeparator();
-    m_mnuHistory = item(mnuGame, tr("History ..."), QKeySequence(Qt::CTRL | Qt::Key_Y), &frmMain::mnuHistory_Click);
 
     QMenu* mnuOptions = menuBar()->addMenu(tr("&Options"));
     QMenu* mnuCellSize = mnuOptions->addMenu(tr("Cell size"));
@@ -281,14 +280,23 @@ void frmMain::describeFace()
 void frmMain::GameOver(GameOutcome outcome)
 {
     describeFace();
-    QString sentence = tr("Game lost");
-    if (outcome == GameOutcome::Won) {
+    // A game played here from its start is told with its numbers. One opened from a file was
+    // partly played before, and a replayed one is not the player's: their clock tells the time.
+    const GameRecord* game = m_world.Game.Recorder.Ended();
+    QString sentence;
+    if (game && game->startCells.empty()) {
+        m_lblSummary->setText(GameSummary::Line(*game));
+        sentence = GameSummary::Spoken(*game);
+    } else if (outcome == GameOutcome::Won) {
         const int32_t seconds = TextRules::RoundToInt32(TextRules::ReadNumber(m_numTime->Text()));
         sentence = tr("Game won in %n seconds", nullptr, seconds);
+    } else {
+        sentence = tr("Game lost");
     }
     // What the key did comes first; the end is told before a name prompt can take the focus.
     m_picBoard->announcePendingResult();
     m_announcer->say(sentence);
+    historyChanged();
 }
 
 void frmMain::announceNewGame()
@@ -447,6 +455,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 void frmMain::startedAfresh()
 {
     m_lblSummary->clear();
+    // The game left unfinished is in the history now.
+    historyChanged();
     ++m_gamesBegun;
     describeFace();
     m_picBoard->hideCursor();
@@ -607,12 +617,6 @@ void frmMain::mnuHistory_Click()
 void frmMain::historyChanged()
 {
     if (m_historyWindow && m_historyWindow->isVisible()) m_historyWindow->refresh();
-}
-
-void frmMain::ShowGameResult(const GameRecord& game)
-{
-    m_lblSummary->setText(GameSummary::Line(game));
-    m_announcer->say(GameSummary::Spoken(game));
 }
 
 void frmMain::mnuAbout_Click()

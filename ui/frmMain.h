@@ -126,11 +126,8 @@ public:
     void SetHistory(HistoryStore* history) { m_history = history; }
     // The History window, once opened.
     HistoryWindow* historyWindow() const { return m_historyWindow; }
-    // The line of numbers under the board; shown while the option is on.
+    // The line of numbers of the game just ended under the board; shown while the option is on.
     QLabel* lblSummary() const { return m_lblSummary; }
-
-    // Tells the finished game's result and numbers: spoken, and on the summary line.
-    void ShowGameResult(const GameRecord& game);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -902,8 +902,8 @@ RULE = "-" * 38 + " " * 4
 LANGUAGES = {
     "C": {
         "menus": ["Game", "Game/New", "Game/Open", "Game/Save", "Game/Beginner", "Game/Intermediate",
-                  "Game/Expert", "Game/Custom ...", "Game/Best times", "Game/Statistics", "Game/Exit",
-                  "Game/History ...",
+                  "Game/Expert", "Game/Custom ...", "Game/Best times", "Game/Statistics", "Game/History ...",
+                  "Game/Exit",
                   "Options", "Options/Cell size", "Options/Cell size/Normal", "Options/Cell size/Large",
                   "Options/Cell size/Extra large", "Options/Clock font", "Options/Clock font/Red",
                   "Options/Clock font/Green", "Options/Sound", "Options/No guessing",
@@ -919,7 +919,7 @@ LANGUAGES = {
     "de_DE.UTF-8": {
         "menus": ["Spiel", "Spiel/Neu", "Spiel/Öffnen", "Spiel/Speichern", "Spiel/Anfänger",
                   "Spiel/Fortgeschrittene", "Spiel/Experten", "Spiel/Benutzerdefiniert ...", "Spiel/Bestzeiten",
-                  "Spiel/Statistik", "Spiel/Beenden", "Spiel/Verlauf ...", "Optionen", "Optionen/Kästchengröße",
+                  "Spiel/Statistik", "Spiel/Verlauf ...", "Spiel/Beenden", "Optionen", "Optionen/Kästchengröße",
                   "Optionen/Kästchengröße/Normal", "Optionen/Kästchengröße/Groß", "Optionen/Kästchengröße/Sehr groß",
                   "Optionen/Uhrziffern", "Optionen/Uhrziffern/Rot", "Optionen/Uhrziffern/Grün", "Optionen/Ton",
                   "Optionen/Ohne Raten", "Optionen/Spielübersicht", "Hilfe", "Hilfe/Über", "Hilfe/Tipp"],

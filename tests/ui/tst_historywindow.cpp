@@ -249,18 +249,21 @@ private slots:
         QCOMPARE(window.selectedGame(), 5);
         QTest::keyClick(window.gameTable(), Qt::Key_Return);
         QCOMPARE(replay.value(0).value(0).toLongLong(), 5);
+        // A button's mnemonic presses it the way a click looks, and the click comes when it is let go.
         QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(again.size(), 1);
         QCOMPARE(again.value(0).value(0).toLongLong(), 5);
         QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(exported.size(), 1);
         QCOMPARE(exported.value(0).value(0).toLongLong(), 5);
         QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
-        QCOMPARE(imported.size(), 1);
+        QTRY_COMPARE(imported.size(), 1);
         QVERIFY(window.selectGame(2));
         window.replayButton()->click();
         QCOMPARE(replay.value(1).value(0).toLongLong(), 2);
     }
 
-    // Game › History, the last item of the Game menu, and its key Ctrl+Y open the window on the
+    // Game › History, after Statistics and before Exit, and its key Ctrl+Y open the window on the
     // game's history; without one the player is told so.
     void theMenuOpensIt()
     {
@@ -268,7 +271,15 @@ private slots:
         Window win;
         QAction* item = win.form.mnuHistory();
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-        QCOMPARE(win.form.menuBar()->actions().at(0)->menu()->actions().last(), item);
+        const QList<QAction*> game = win.form.menuBar()->actions().at(0)->menu()->actions();
+        const qsizetype at = game.indexOf(item);
+        QCOMPARE(game.value(at - 1)->text(), QStringLiteral("Statistics"));
+        QVERIFY(game.value(at + 1)->isSeparator());
+        QCOMPARE(game.value(at + 2)->text(), QStringLiteral("Exit"));
+        QCOMPARE(game.size(), at + 3);
+        // The key is the item's alone: no other command of the window answers it.
+        for (QAction* other : win.form.findChildren<QAction*>())
+            QVERIFY(other == item || other->shortcut() != item->shortcut());
         QVERIFY(QTest::qWaitForWindowActive(&win.form));
         QTest::keyClick(&win.form, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(win.w.dialogs.messages.size(), size_t(1));

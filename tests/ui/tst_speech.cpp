@@ -63,15 +63,17 @@ QAction* action(frmMain& form, const QString& text)
     return nullptr;
 }
 
-// The game in its window, in a language, with the keys going to the board.
+// The game in its window, in a language, with the keys going to the board and the game's
+// milliseconds on a clock the test sets.
 struct Spoken {
     std::optional<Translations> translations;
     std::optional<BoardKeys> win;
+    int64_t t = 0;
     explicit Spoken(const QString& language)
     {
         QLocale::setDefault(QLocale(language));
         translations.emplace(QLocale(language));
-        win.emplace();
+        win.emplace([this](TestWorld& w) { w.game.Recorder.SetClock([this] { return t; }); });
         said();
     }
     ~Spoken()
@@ -125,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QStringList>("sentences");
         // Steps: a cell "x,y", then keys (S Space, L Left, Rt Right, Dn Down); menu items by name after "menu:"
-        // (a blank written "_").
+        // (a blank written "_"). Each step comes a second after the one before.
         const QString open = QStringLiteral("....\n....\n..*.\n.*..");
         const QString mines3 = QStringLiteral("***\n...\n...");
         const QStringList flagsEn { "flagged, 2 mines left", "flagged, 1 mine left", "flagged, 0 mines left",
@@ -139,18 +141,22 @@ private slots:
         QTest::newRow("en flags to -1") << "en" << mines3 << "0,1 F 1,1 F 2,1 F 0,2 F" << flagsEn;
         QTest::newRow("de flags to -1") << "de" << mines3 << "0,1 F 1,1 F 2,1 F 0,2 F" << flagsDe;
         QTest::newRow("en D opens nothing") << "en" << open << "1,1 D" << QStringList { "nothing opened" };
-        QTest::newRow("en D opens a block")
-            << "en" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
-            << QStringList { "1", "flagged, 0 mines left", "10 cells opened", "Game won in 1 second" };
-        QTest::newRow("de D opens a block")
-            << "de" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
-            << QStringList { "1", "markiert, 0 Minen übrig", "10 Kästchen geöffnet", "Spiel gewonnen in 1 Sekunde" };
+        QTest::newRow("en D opens a block") << "en" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
+                                            << QStringList { "1", "flagged, 0 mines left", "10 cells opened",
+                                                   "Game won in 4.00 seconds, 3BV 1, 0.25 per second" };
+        QTest::newRow("de D opens a block") << "de" << QStringLiteral("*...\n....\n....") << "1,1 S 0,0 F 1,1 D"
+                                            << QStringList { "1", "markiert, 0 Minen übrig", "10 Kästchen geöffnet",
+                                                   "Spiel gewonnen in 4,00 Sekunden, 3BV 1, 0,25 pro Sekunde" };
         QTest::newRow("en C") << "en" << mines3 << "0,1 F C"
                               << QStringList { "flagged, 2 mines left", "2 mines left, 1 second" };
         QTest::newRow("de C") << "de" << mines3 << "0,1 F C"
                               << QStringList { "markiert, 2 Minen übrig", "2 Minen übrig, 1 Sekunde" };
-        QTest::newRow("en a loss") << "en" << open << "2,2 S" << QStringList { "exploded mine", "Game lost" };
-        QTest::newRow("de a loss") << "de" << open << "2,2 S" << QStringList { "explodierte Mine", "Spiel verloren" };
+        QTest::newRow("en a loss") << "en" << open << "0,0 S 2,2 S"
+                                   << QStringList { "empty, 10 cells opened", "exploded mine",
+                                          "Game lost after 2.00 seconds, 3BV 5, 1 solved" };
+        QTest::newRow("de a loss") << "de" << open << "0,0 S 2,2 S"
+                                   << QStringList { "leer, 10 Kästchen geöffnet", "explodierte Mine",
+                                          "Spiel verloren nach 2,00 Sekunden, 3BV 5, 1 gelöst" };
         QTest::newRow("en moves") << "en" << open << "0,0 Rt Dn End Dn"
                                   << QStringList { "covered, column 2", "covered, row 2", "covered, column 4",
                                          "covered, row 3" };
@@ -182,10 +188,12 @@ private slots:
                                         << QStringList { "Ohne Raten an — ab dem nächsten Spiel",
                                                "Ohne Raten aus — ab dem nächsten Spiel" };
         QTest::newRow("en hint after a loss")
-            << "en" << open << "2,2 S menu:Hint" << QStringList { "exploded mine", "Game lost", "No game running" };
+            << "en" << open << "2,2 S menu:Hint"
+            << QStringList { "exploded mine", "Game lost after 0.00 seconds, 3BV 5, 0 solved", "No game running" };
         QTest::newRow("de hint after a loss")
             << "de" << open << "2,2 S menu:Tipp"
-            << QStringList { "explodierte Mine", "Spiel verloren", "Kein Spiel läuft" };
+            << QStringList { "explodierte Mine", "Spiel verloren nach 0,00 Sekunden, 3BV 5, 0 gelöst",
+                   "Kein Spiel läuft" };
     }
     void keysAndCommands()
     {
@@ -199,6 +207,7 @@ private slots:
         game.win->form.SetTimeText(QStringLiteral("001"));
         QStringList said;
         for (const QString& step : steps.split(u' ')) {
+            game.t += 1000;
             if (step.contains(u',')) {
                 game.cursorTo(step.section(u',', 0, 0).toInt(), step.section(u',', 1).toInt());
                 continue;
@@ -267,7 +276,8 @@ private slots:
         win.w.dialogs.onInputBox = [] { heard() << QStringLiteral("<name prompt>"); };
         game.cursorTo(0, 0);
         game.key(Qt::Key_Space);
-        QCOMPARE(game.said(), (QStringList { "empty, 11 cells opened", "Game won in 5 seconds", "<name prompt>" }));
+        QCOMPARE(game.said(),
+            (QStringList { "empty, 11 cells opened", "Game won in 0.00 seconds, 3BV 1", "<name prompt>" }));
     }
 
     // The name prompt is spoken by its question, not by its title; typing and Return answer it.
