@@ -35,4 +35,14 @@ inline QString HundredThousandGamesHome()
     return made ? home.path() : QString();
 }
 
+// A data folder whose history exists and holds no game, as after a first run; empty when it
+// could not be made.
+inline QString NoGamesHome()
+{
+    static QTemporaryDir home;
+    static const bool made
+        = home.isValid() && GenerateHistory(home.filePath(QStringLiteral("Brackenholt/history.sqlite")), 0);
+    return made ? home.path() : QString();
+}
+
 } // namespace bench

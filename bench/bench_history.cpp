@@ -1,18 +1,97 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history: a finished game stored, the bytes an Expert game takes, and the first page of
-// the History window's table with the personal bests on a history of 100,000 games.
+// The history: a flag click recorded against one not recorded, a finished game stored, the bytes
+// an Expert game takes, and the first page of the History window's table with the personal bests
+// on a history of 100,000 games.
 #include "bench/BenchSupport.h"
 #include "bench/HistoryGenerator.h"
 
+#include "app/ProgramObjects.h"
 #include "store/HistoryStore.h"
 #include "tests/support/GeneratedGames.h"
+#include "ui/BoardWidget.h"
+#include "ui/frmMain.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
+#include <random>
 
 namespace {
+
+// A flag set on an Expert board through the real main window's handlers, offscreen: the press,
+// the release, DrawAll and the board's repaint. Every iteration times it once with the game
+// recorded for the history and once with nothing recorded (the recorder held, as during a
+// replay), in turns, each after a game begun for it.
+void BM_FlagClick(benchmark::State& state)
+{
+    ProgramObjects program;
+    program.Settings.SetGameType(GameType::Expert);
+    Main(program);
+    frmMain& form = *program.MainForm;
+    clsBoard& board = program.Board;
+    GameRecorder& recorder = program.Game.Recorder;
+    QApplication::processEvents();
+
+    // Expert's mines at random; a flag goes on a covered cell in the middle.
+    std::mt19937 engine(20240601);
+    std::uniform_int_distribution<int32_t> column(0, board.Width), row(0, board.Height);
+    for (Cell& cell : const_cast<std::vector<Cell>&>(board.Cells()))
+        cell = Cell {};
+    for (int32_t placed = 0; placed < board.Mines;) {
+        Cell& cell = board.At(column(engine), row(engine));
+        if (cell.Mine != 0) continue;
+        cell.Mine = kSet;
+        ++placed;
+    }
+    board.RefreshValues();
+    const int32_t cx = 15;
+    const int32_t cy = 8;
+    const double px = (cx + 0.5) * board.CellWidth;
+    const double py = (cy + 0.5) * board.CellHeight;
+
+    std::vector<double> on, off;
+    const auto flagClick = [&](bool recorded) {
+        // Untimed: a game under way, recorded or not, and the cell without its flag.
+        form.tmrCount().stop();
+        program.Game.Started = kSet;
+        board.MinesPending = false;
+        recorder.SetSuspended(!recorded);
+        recorder.SetHistory(recorded ? &program.History : nullptr);
+        recorder.Begin(int32_t(GameType::Expert));
+        board.SetCellFlag(cx, cy, kClear);
+        board.DrawAll(form.picBoardSurface());
+        form.picBoard()->repaint();
+        QApplication::processEvents();
+        const double seconds = bench::secondsOf([&] {
+            form.picBoard_MouseDown(2, px, py);
+            form.picBoard_MouseUp(2, px, py);
+            form.picBoard()->repaint();
+        });
+        if (board.CellFlag(cx, cy) == 0 || recorder.Recording() != recorded) state.SkipWithError("no flag was set");
+        return seconds;
+    };
+    bool recordedFirst = true;
+    for (auto _ : state) {
+        // In turns, first one then the other, so that neither always runs on a warmer cache.
+        const double first = flagClick(recordedFirst);
+        const double second = flagClick(!recordedFirst);
+        const double recorded = recordedFirst ? first : second;
+        on.push_back(recorded);
+        off.push_back(recordedFirst ? second : first);
+        state.SetIterationTime(recorded);
+        recordedFirst = !recordedFirst;
+    }
+    // Nothing of the benchmark's games goes into the history or the statistics.
+    recorder.SetHistory(nullptr);
+    recorder.SetSuspended(true);
+    state.counters["off_us"] = bench::median(off) * 1e6;
+    state.counters["on_us"] = bench::median(on) * 1e6;
+    state.counters["x_off"] = bench::median(off) > 0 ? bench::median(on) / bench::median(off) : 0;
+    program.Settings.SetTarget(nullptr);
+}
+BENCHMARK(BM_FlagClick)->Name("History/flag_click")->UseManualTime()->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 // Each game stored as the program stores it, in its own transaction synced to the disk, on a
 // history that already holds a thousand games.

@@ -26,6 +26,7 @@ constexpr Goal kGoals[] = {
     { "FloodFill/empty", "x_pass", 3, "FloodFill of the empty largest board / plain pass" },
     { "Startup/first_paint", "x_bare", 1.3, "start to first paint / bare Qt program with menus and text" },
     { "PeakMemory/expert_game", "extra_MiB", 15, "peak memory after an Expert game - bare Qt program (MiB)" },
+    { "History/flag_click", "x_off", 1.02, "a flag click recorded for the history / not recorded" },
     { "History/store_game", "p99_ms", 5, "a finished game stored in the history, 99th percentile (ms)" },
     { "History/expert_record", "bytes", 2048, "a typical Expert game's record in the history (bytes)" },
     { "History/first_page_100k", "ms", 300, "History's first page and bests, 100,000 games (ms)" },

@@ -131,32 +131,34 @@ BENCHMARK(BM_Startup)->Name("Startup/first_paint")->UseManualTime()->Iterations(
 void BM_PeakMemory(benchmark::State& state) { comparePrograms(state, BH_EXPERT_GAME_EXE, false); }
 BENCHMARK(BM_PeakMemory)->Name("PeakMemory/expert_game")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The game's start to its first paint with a history of 100,000 games against one with none,
-// launched in turn.
+// The game's start to its first paint with a history of 100,000 games against one with a history
+// of no games, launched in turn. (A data folder without a history would time the making of a new
+// database, which a start with a history never does.)
 void BM_StartupWithHistory(benchmark::State& state)
 {
     const QString home = bench::HundredThousandGamesHome();
-    if (home.isEmpty() || !launch(BH_GAME_EXE, home).ok || !launch(BH_GAME_EXE).ok) {
+    const QString none = bench::NoGamesHome();
+    if (home.isEmpty() || none.isEmpty() || !launch(BH_GAME_EXE, home).ok || !launch(BH_GAME_EXE, none).ok) {
         state.SkipWithError("the history could not be made, or the game did not end by itself");
         return;
     }
     bench::Timings timings({ "none" });
     for (auto _ : state) {
         const Launch with = launch(BH_GAME_EXE, home);
-        const Launch none = launch(BH_GAME_EXE);
-        if (!with.ok || !none.ok) {
+        const Launch without = launch(BH_GAME_EXE, none);
+        if (!with.ok || !without.ok) {
             state.SkipWithError("the game did not end by itself");
             return;
         }
         timings.work(state, with.seconds);
-        timings.baseline(0, none.seconds);
+        timings.baseline(0, without.seconds);
     }
     timings.report(state);
 }
 BENCHMARK(BM_StartupWithHistory)
     ->Name("Startup/with_history_100k")
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(31)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 #include <atomic>
 #include <bit>
@@ -23,6 +25,11 @@ namespace {
 // SQLite's primary result codes that say the file is damaged or is no database at all.
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+// ... and the one that says another connection holds the file.
+constexpr int SqliteBusy = 5;
+
+// How long a write of another copy of the game is waited for, in milliseconds.
+constexpr int kBusyTimeoutMs = 5000;
 
 // The columns of the table `games`, in the order of schema version 1.
 const QStringList kColumns { QStringLiteral("id"), QStringLiteral("started_at"), QStringLiteral("game_type"),
@@ -199,37 +206,53 @@ HistoryStore::Verdict HistoryStore::prepare()
         noteError(query.lastError());
         return std::nullopt;
     };
-    const auto number = [&text](const QString& statement) -> std::optional<int64_t> {
-        const auto value = text(statement);
-        return value ? std::optional<int64_t>(value->toLongLong()) : std::nullopt;
-    };
     const auto fault = [this] { return m_lastErrorDamaged ? Verdict::Damaged : Verdict::Failed; };
 
     m_lastErrorCode = 0;
     m_lastErrorDamaged = false;
     // A copy of the game writing at the same moment is waited for, this long at most.
-    if (!execute(QStringLiteral("PRAGMA busy_timeout = 5000"))) return fault();
-    const auto applicationId = number(QStringLiteral("PRAGMA application_id"));
-    if (!applicationId) return m_lastErrorCode == SqliteNotADatabase ? Verdict::NotOurs : fault();
-    const auto version = number(QStringLiteral("PRAGMA user_version"));
-    if (!version) return fault();
-    if (*applicationId == 0) {
-        const auto objects = number(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!objects) return fault();
-        if (*objects != 0 || *version != 0) return Verdict::NotOurs;
-    } else if (*applicationId != ApplicationId) {
+    if (!execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs))) return fault();
+    // Read in one statement, so in one snapshot: another copy of the game may be making the file
+    // its tables and its mark at this moment, and must not be seen half done.
+    QSqlQuery marks(database());
+    if (!marks.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                   "(SELECT user_version FROM pragma_user_version), "
+                                   "(SELECT count(*) FROM sqlite_master)"))
+        || !marks.next()) {
+        noteError(marks.lastError());
+        return m_lastErrorCode == SqliteNotADatabase ? Verdict::NotOurs : fault();
+    }
+    const int64_t applicationId = marks.value(0).toLongLong();
+    const int64_t version = marks.value(1).toLongLong();
+    const int64_t objects = marks.value(2).toLongLong();
+    marks.finish();
+    if (applicationId == 0) {
+        if (objects != 0 || version != 0) return Verdict::NotOurs;
+        // A new file: pages that hold several games each (an Expert game's row is about 1.6 KiB,
+        // of which 4 KiB pages held one or two and left the rest empty). Only a file without
+        // pages takes a page size, so this comes before the log is switched on.
+        if (!execute(QStringLiteral("PRAGMA page_size = %1").arg(PageSize))) return fault();
+    } else if (applicationId != ApplicationId) {
         return Verdict::NotOurs;
-    } else if (*version > SchemaVersion) {
+    } else if (version > SchemaVersion) {
         return Verdict::Newer;
-    } else if (*version == SchemaVersion && !schemaMatches()) {
+    } else if (version == SchemaVersion && !schemaMatches()) {
         // Found before anything is written, so that the file is moved aside as it was.
         return fault();
     }
     // Readers never wait for a writer, and a killed writer leaves the last whole game.
-    const auto journal = text(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // While another copy makes the same new file, the switch can find it busy without waiting
+    // for it as other statements do; it is tried again for as long as they would wait.
+    auto journal = text(QStringLiteral("PRAGMA journal_mode = WAL"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!journal && m_lastErrorCode == SqliteBusy && waited.elapsed() < kBusyTimeoutMs) {
+        QThread::msleep(5);
+        journal = text(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
     if (!journal) return fault();
     if (!execute(QStringLiteral("PRAGMA synchronous = FULL"))) return fault();
-    if (*version < SchemaVersion && (!migrate(int32_t(*version)) || !schemaMatches())) return fault();
+    if (version < SchemaVersion && (!migrate(int32_t(version)) || !schemaMatches())) return fault();
     return Verdict::Usable;
 }
 

@@ -47,6 +47,8 @@ public:
     static constexpr int32_t SchemaVersion = 1;
     // Marks the file as the game's history (`PRAGMA application_id`): "BhHs".
     static constexpr int32_t ApplicationId = 0x42684873;
+    // The page size of a new file, in bytes.
+    static constexpr int32_t PageSize = 16384;
 
     // filePath is the database; the game's own is DefaultFilePath().
     explicit HistoryStore(const QString& filePath);

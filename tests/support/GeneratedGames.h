@@ -17,7 +17,9 @@ inline GameRecord GeneratedGame(uint32_t seed, int32_t gameType = 2)
     std::mt19937 random(seed);
     const auto below = [&random](int32_t n) { return int32_t(random() % uint32_t(n)); };
     GameRecord game;
-    static constexpr int32_t sizes[4][3] = { { 9, 9, 10 }, { 16, 16, 40 }, { 30, 16, 99 }, { 20, 12, 30 } };
+    // Cells across and down as the game's boards have them (its Width and Height are the last
+    // column's and row's index), and their mines.
+    static constexpr int32_t sizes[4][3] = { { 10, 10, 10 }, { 17, 17, 40 }, { 31, 17, 99 }, { 21, 13, 30 } };
     const auto& size = sizes[std::clamp(gameType, 0, 3)];
     game.gameType = gameType;
     game.columns = size[0];

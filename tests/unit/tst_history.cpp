@@ -156,9 +156,9 @@ private slots:
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         GameRecord opened = GeneratedGame(7, 0);
-        opened.startCells.assign(81, 0);
+        opened.startCells.assign(size_t(opened.columns * opened.rows), 0);
         opened.startCells[4] = 1;
-        opened.startCells[80] = 2;
+        opened.startCells.back() = 2;
         GameRecord notYetMade = GeneratedGame(8, 2); // left before a board without guessing was made
         notYetMade.layout.clear();
         notYetMade.outcome = RecordOutcome::Unfinished;
@@ -181,6 +181,8 @@ private slots:
 
         // As another program (the History window's model, sqlite3) sees the file.
         QCOMPARE(readValue(file, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        // Set before the log: a file in the log's mode keeps the page size it was made with.
+        QCOMPARE(readValue(file, QStringLiteral("PRAGMA page_size")).toInt(), HistoryStore::PageSize);
         QCOMPARE(readValue(file, QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
         QCOMPARE(readValue(file, QStringLiteral("PRAGMA application_id")).toInt(), HistoryStore::ApplicationId);
         QCOMPARE(
@@ -309,11 +311,12 @@ private slots:
         } else {
             fill(file, 200);
             const qint64 size = QFileInfo(file).size();
-            QVERIFY(size > 20 * 4096);
+            const qint64 page = HistoryStore::PageSize;
+            QVERIFY(size > 10 * page);
             if (made == QStringLiteral("first page"))
-                overwrite(file, 100, 4096);
+                overwrite(file, 100, page);
             else
-                overwrite(file, 4096, size);
+                overwrite(file, page, size);
         }
         const QByteArray before = contents(file);
         QVERIFY(!before.isEmpty());
