@@ -12,6 +12,8 @@
 #include "store/clsSettings.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -76,12 +78,14 @@ void clsGame::NewGame()
 
     m_board.AllocateBoard();
     IGameHost* host = Host();
-    NoGuessGame = m_settings.NoGuess() != 0;
-    NoBestTime = false;
+    NoGuessGame = m_again ? m_again->noGuess : m_settings.NoGuess() != 0;
+    NoBestTime = m_again != nullptr;
     // Without guessing, the mines wait for the first uncover; a count the board cannot hold
     // is refused just as it is otherwise.
     const bool wait = NoGuessGame && int64_t(m_board.Mines) < int64_t(m_board.Cells().size());
-    if (wait)
+    if (m_again)
+        m_board.PlaceMines(m_again->layout);
+    else if (wait)
         m_board.MinesPending = true;
     else if (m_board.AddMines() != 0) {
         // No game runs on a board without mines: a click there would count a win never played.
@@ -111,6 +115,36 @@ void clsGame::NewGame()
     Started = kSet;
     m_outcome = GameOutcome::Running;
     Recorder.Begin(m_settings.GameType());
+}
+
+bool clsGame::PlayBoardAgain(const GameRecord& played)
+{
+    const int64_t cells = int64_t(played.columns) * int64_t(played.rows);
+    if (!IsGameType(played.gameType) || played.columns < 1 || played.rows < 1 || played.mines < 1
+        || played.mines >= cells || int64_t(played.layout.size()) != cells
+        || std::count_if(played.layout.begin(), played.layout.end(), [](uint8_t cell) { return cell != 0; })
+            != played.mines)
+        return false;
+    // The size NewGame makes of the type: a Custom board as it would make one from the values stored.
+    struct Size {
+        int32_t columns, rows, mines;
+    };
+    static constexpr std::array<Size, 3> kTypes { { { 10, 10, 10 }, { 17, 17, 40 }, { 31, 17, 99 } } };
+    const auto type = static_cast<GameType>(played.gameType);
+    if (type == GameType::Custom) {
+        if (played.columns > 51 || played.rows > 43 || double(played.mines) > double(cells) * 0.9) return false;
+        m_settings.SetCustomWidth(played.columns - 1);
+        m_settings.SetCustomHeight(played.rows - 1);
+        m_settings.SetCustomMines(played.mines);
+    } else {
+        const Size& size = kTypes[size_t(type)];
+        if (size.columns != played.columns || size.rows != played.rows || size.mines != played.mines) return false;
+    }
+    m_settings.SetGameType(type);
+    m_again = &played;
+    NewGame();
+    m_again = nullptr;
+    return true;
 }
 
 int32_t clsGame::NumberColor(int32_t number)

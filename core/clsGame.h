@@ -45,6 +45,11 @@ public:
     void SetNoGuessHighscores(HighscoreLists lists) { m_noGuessHighscores = lists; }
 
     void NewGame();
+    // A new game on the board of a game played before: its type and size (the settings take
+    // them, as the Game menu would) and its mines where they lay, in its mode. Its mines are
+    // known, so it earns no best time. False, with nothing changed, when the record holds no
+    // board of its type that the game can make (mines never laid, or a damaged record).
+    bool PlayBoardAgain(const GameRecord& played);
     // The game in hand is left unfinished, its board about to be replaced or the program to end:
     // it goes to the history if it had any input.
     void Leaving();
@@ -86,4 +91,5 @@ private:
     IDialogs& m_dialogs;
     CustomFieldDialogFactory m_customDialogs;
     GameOutcome m_outcome = GameOutcome::None;
+    const GameRecord* m_again = nullptr; // the game whose board NewGame makes again
 };

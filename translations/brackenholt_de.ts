@@ -1062,5 +1062,9 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
         <source>History</source>
         <translation>Verlauf</translation>
     </message>
+    <message>
+        <source>This game&apos;s board cannot be played again: its mines were never laid, or its record cannot be read.</source>
+        <translation>Das Spielfeld dieses Spiels kann nicht noch einmal gespielt werden: Seine Minen wurden nie gelegt, oder sein Eintrag kann nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

@@ -194,7 +194,7 @@ HistoryWindow::~HistoryWindow() = default;
 
 void HistoryWindow::offerGameActions(bool offered)
 {
-    for (QPushButton* button : { m_replay, m_playAgain, m_export, m_import })
+    for (QPushButton* button : { m_replay, m_export, m_import })
         button->setVisible(offered);
 }
 

@@ -31,8 +31,8 @@ public:
     // Chooses the game with that id when the table shows it.
     bool selectGame(int64_t id);
 
-    // Shows the buttons that act on a game (replay, play again, export, import); hidden until
-    // whoever carries them out offers them.
+    // Shows the buttons for replays (replay, export, import); hidden until whoever carries them
+    // out offers them. Play this board again is always there.
     void offerGameActions(bool offered);
 
     HistoryModel* games() const { return m_games; }

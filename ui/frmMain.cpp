@@ -606,12 +606,30 @@ void frmMain::mnuHistory_Click()
     }
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(m_history->database(), this);
+        connect(m_historyWindow, &HistoryWindow::playAgainRequested, this, &frmMain::playBoardAgain);
     } else {
         m_historyWindow->refresh();
     }
     m_historyWindow->show();
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
+}
+
+void frmMain::playBoardAgain(int64_t id)
+{
+    const std::optional<GameRecord> played = m_history ? m_history->load(id) : std::nullopt;
+    if (!played || !m_world.Game.PlayBoardAgain(*played)) {
+        m_world.Dialogs.MessageBox(tr("This game's board cannot be played again: its mines were never laid, or its "
+                                      "record cannot be read."),
+            tr("History"), IDialogs::Icon::Information);
+        return;
+    }
+    SelectGameType(played->gameType);
+    startedAfresh();
+    announceNewGame();
+    // The board is played in the main window: the keys go there.
+    raise();
+    activateWindow();
 }
 
 void frmMain::historyChanged()

@@ -161,6 +161,8 @@ private:
     void announceCounters();
     // The History window shows the games kept since it last read them.
     void historyChanged();
+    // A new game on the board of that game of the history.
+    void playBoardAgain(int64_t id);
     // Shows or hides the summary line as the option stands.
     void showSummaryLine();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);

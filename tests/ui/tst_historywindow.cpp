@@ -6,6 +6,7 @@
 #include "ui/HistoryWindow.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -296,6 +300,104 @@ private slots:
         QTest::keyClick(&win.form, Qt::Key_Y, Qt::ControlModifier);
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->games()->rowCount(), int(kGames.size()) + 1);
+    }
+
+    // Play this board again, by its key in the History window: a new game of the chosen game's
+    // type, size and mode with its mines where they lay, recorded as any other game, with no best
+    // time to win on a board whose mines are known.
+    void playThisBoardAgain_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("noGuess");
+        QTest::newRow("beginner") << QStringLiteral("*.........\n") + QStringLiteral("..........\n").repeated(8)
+                + QStringLiteral(".*********")
+                                  << int(GameType::Beginner) << false;
+        QTest::newRow("custom without guessing")
+            << QStringLiteral("......\n......\n.....*\n....**") << int(GameType::Custom) << true;
+    }
+    void playThisBoardAgain()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, type);
+        QFETCH(bool, noGuess);
+        History history;
+        // The game as once played: its board from the picture, left after one uncover.
+        GameRecord played = record(kGames.front());
+        const QStringList rows = picture.split(u'\n');
+        played.gameType = type;
+        played.columns = int32_t(rows[0].size());
+        played.rows = int32_t(rows.size());
+        played.noGuess = noGuess;
+        played.outcome = RecordOutcome::Unfinished;
+        played.layout.clear();
+        for (const QString& row : rows)
+            for (QChar c : row)
+                played.layout.push_back(c == u'*' ? 1 : 0);
+        played.mines = int32_t(std::count(played.layout.begin(), played.layout.end(), 1));
+        history.store.Record(played);
+        const int64_t id = history.store.lastId();
+
+        Window win([&](TestWorld& w) {
+            w.game.Recorder.SetHistory(&history.store);
+            w.settings.SetGameType(GameType::Expert);
+        });
+        win.form.SetHistory(&history.store);
+        win.form.mnuHistory()->trigger();
+        HistoryWindow* window = win.form.historyWindow();
+        QVERIFY(window && window->playAgainButton()->isVisible());
+        QVERIFY(window->selectGame(id));
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(win.w.board.Mines, played.mines);
+
+        clsBoard& board = win.w.board;
+        QCOMPARE((std::pair { board.Width + 1, board.Height + 1 }), (std::pair { played.columns, played.rows }));
+        std::vector<uint8_t> mines;
+        for (const Cell& cell : board.Cells())
+            mines.push_back(cell.Mine != 0 ? 1 : 0);
+        QCOMPARE(mines, played.layout);
+        QCOMPARE(win.w.settings.GameType(), type);
+        QVERIFY(win.form.mnuGameType(type)->isChecked());
+        QCOMPARE(win.w.game.NoGuessGame, noGuess);
+        QCOMPARE(win.form.TimeText(), QStringLiteral("000"));
+        QVERIFY(!win.form.tmrCount().isActive());
+
+        // It plays: every safe cell uncovered wins it, and the win is kept with the same board.
+        for (int y = 0; y < played.rows; ++y)
+            for (int x = 0; x < played.columns; ++x)
+                if (win.w.game.Started != 0 && played.layout[size_t(y * played.columns + x)] == 0
+                    && board.CellSelected(x, y) == 0)
+                    win.click(1, x, y);
+        QCOMPARE(win.w.game.Outcome(), GameOutcome::Won);
+        QVERIFY(win.w.dialogs.prompts.isEmpty());
+        const std::optional<GameRecord> again = history.store.load(history.store.lastId());
+        QVERIFY(again);
+        QCOMPARE(again->outcome, RecordOutcome::Won);
+        QCOMPARE(again->layout, played.layout);
+        QCOMPARE((std::tuple { again->gameType, again->columns, again->rows, again->mines, again->noGuess }),
+            (std::tuple { type, played.columns, played.rows, played.mines, noGuess }));
+    }
+
+    // A game whose mines were never laid has no board to play again: the player is told, and the
+    // game in hand goes on.
+    void noBoardToPlayAgain()
+    {
+        History history;
+        GameRecord played = record(kGames.front());
+        played.layout.clear();
+        history.store.Record(played);
+        Window win;
+        win.form.SetHistory(&history.store);
+        win.form.mnuHistory()->trigger();
+        HistoryWindow* window = win.form.historyWindow();
+        QVERIFY(window->selectGame(history.store.lastId()));
+        const std::vector<Cell> before = win.w.board.Cells();
+        window->playAgainButton()->click();
+        QCOMPARE(win.w.dialogs.messages.size(), size_t(1));
+        QCOMPARE(win.w.board.Cells(), before);
+        QCOMPARE(win.w.game.Outcome(), GameOutcome::Running);
     }
 
     // Everything a player can reach with the keys has a name for a screen reader.
