@@ -52,7 +52,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "  Depends: $depends"
 # Every alternative's package name, without its version: "libqt6gui6 (>= 6.1.2)" -> libqt6gui6.
 names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*)//; s/:.*//; s/[[:space:]]//g' | grep -v '^$' || true)
-for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-qpa-plugins fonts-liberation; do
+# The history: Qt SQL with its SQLite driver, and Qt Charts for its charts.
+for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-qpa-plugins fonts-liberation \
+              libqt6sql6 libqt6sql6-sqlite libqt6charts6; do
   if grep -qx -- "$wanted" <<<"$names"; then pass "depends on $wanted"; else fail "Depends does not name $wanted"; fi
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
