@@ -8,6 +8,7 @@
 #include "platform/PictureSurface.h"
 #include "platform/TextRules.h"
 #include "platform/modGlobal.h"
+#include "store/ReplayFile.h"
 #include "store/clsHighscore.h"
 #include "store/clsSettings.h"
 
@@ -50,8 +51,67 @@ int32_t clsGame::ChooseCustom()
 
 void clsGame::Leaving() { Recorder.Leave(NoGuessGame); }
 
+void clsGame::endReplay()
+{
+    m_replaying = false;
+    m_replayLayout.clear();
+    Recorder.SetSuspended(false);
+}
+
+bool clsGame::BeginReplay(const GameRecord& game)
+{
+    const int64_t cells = int64_t(game.columns) * int64_t(game.rows);
+    const auto fits
+        = [cells](const std::vector<uint8_t>& bytes) { return bytes.empty() || int64_t(bytes.size()) == cells; };
+    if (game.columns < 1 || game.rows < 1 || game.columns > ReplayFile::MaxColumns || game.rows > ReplayFile::MaxRows
+        || game.mines < 0 || game.mines > cells || !fits(game.layout) || !fits(game.startCells))
+        return false;
+    Leaving();
+    m_replaying = true;
+    Recorder.SetSuspended(true);
+    m_board.Width = game.columns - 1;
+    m_board.Height = game.rows - 1;
+    m_board.Mines = game.mines;
+    m_board.AllocateBoard();
+    for (size_t i = 0; i < game.startCells.size(); ++i) {
+        Cell& cell = m_board.At(int32_t(i % size_t(game.columns)), int32_t(i / size_t(game.columns)));
+        cell.Selected = game.startCells[i] == 1 ? kSet : kClear;
+        cell.Flag = game.startCells[i] == 2 ? kSet : kClear;
+    }
+    // A game begun without guessing had no mines until its first uncover, unless it was opened
+    // with cells already uncovered.
+    const bool pending = game.noGuess
+        && std::none_of(game.startCells.begin(), game.startCells.end(), [](uint8_t c) { return c == 1; });
+    if (pending || game.layout.empty()) {
+        m_board.MinesPending = true;
+        m_replayLayout = game.layout;
+        m_board.RefreshValues();
+    } else {
+        m_board.PlaceMines(game.layout);
+    }
+    NoGuessGame = game.noGuess;
+    NoBestTime = true;
+    if (DrawBox) {
+        DrawBox->SetWidth(m_board.SurfaceWidth());
+        DrawBox->SetHeight(m_board.SurfaceHeight());
+        DrawBox->SetFontSize(m_settings.DrawnCellSize() * 3 + 10);
+    }
+    if (IGameHost* host = Host()) {
+        host->ChangePicture(Face::Smile);
+        host->SetTimerInterval(0);
+        host->SetSeconds(0);
+        host->SetTimeText(QStringLiteral("000"));
+        host->SetMinesText(modGlobal::PadNumber(3, int64_t(m_board.Mines) - m_board.CountFlags()));
+    }
+    if (DrawBox) m_board.DrawAll(*DrawBox);
+    Started = kSet;
+    m_outcome = GameOutcome::Running;
+    return true;
+}
+
 void clsGame::NewGame()
 {
+    endReplay();
     Leaving();
     switch (static_cast<GameType>(m_settings.GameType())) {
         case GameType::Beginner: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
@@ -183,14 +243,18 @@ void clsGame::EndGame()
         host->SetTimerInterval(0);
         host->GameOver(GameOutcome::Lost);
     }
-    m_settings.SetGamesLost(clsSettings::Counted(m_settings.GamesLost(), 1));
-    addTimeToStatistics();
-    m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
+    // A replayed game was counted when it was played.
+    if (!m_replaying) {
+        m_settings.SetGamesLost(clsSettings::Counted(m_settings.GamesLost(), 1));
+        addTimeToStatistics();
+        m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
+    }
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }
 
 void clsGame::Opened(int16_t started, bool noGuess, bool noBestTime)
 {
+    endReplay();
     Started = started;
     NoGuessGame = noGuess;
     NoBestTime = noBestTime;
@@ -200,6 +264,12 @@ void clsGame::Opened(int16_t started, bool noGuess, bool noBestTime)
 clsGame::BoardMaking clsGame::MakeBoardAt(int32_t x, int32_t y)
 {
     if (!m_board.MinesPending) return BoardMaking::Made;
+    if (m_replaying) {
+        // A replay's board is the one its game was played on; a record without one makes none.
+        if (m_replayLayout.empty()) return BoardMaking::NoBoardCanOpen;
+        m_board.PlaceMines(m_replayLayout);
+        return BoardMaking::Made;
+    }
     const BoardMaker::Request request { m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y };
     if (!BoardMaker::opens(request)) return BoardMaking::NoBoardCanOpen;
     BoardMaker maker(m_board.Random());
@@ -217,6 +287,7 @@ bool clsGame::GuessingBoardKeepsFirstCell() const
 bool clsGame::MakeGuessingBoardAt(int32_t x, int32_t y)
 {
     if (!m_board.MinesPending) return true;
+    if (m_replaying) return MakeBoardAt(x, y) == BoardMaking::Made;
     BoardMaker maker(m_board.Random());
     const std::optional<BoardMaker::Layout> layout
         = maker.makeOpening({ m_board.Width + 1, m_board.Height + 1, m_board.Mines, x, y });
@@ -246,6 +317,11 @@ void clsGame::HasWon()
     if (host) {
         host->SetTimerInterval(0);
         host->GameOver(GameOutcome::Won);
+    }
+    if (m_replaying) {
+        // A replayed game earned its best time and was counted when it was played.
+        if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Information);
+        return;
     }
 
     // An empty place in a best-time list has 0 points, so a game won within its first second scores 1.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class clsBoard;
 class clsHighscore;
@@ -50,6 +51,14 @@ public:
     // known, so it earns no best time. False, with nothing changed, when the record holds no
     // board of its type that the game can make (mines never laid, or a damaged record).
     bool PlayBoardAgain(const GameRecord& played);
+    // Sets the board up as the recorded game began, for its inputs to be played again through
+    // the board's handlers: its mines (placed at its first uncover when it was begun so), the
+    // cells an opened game began with. While it plays no game is recorded, and its end counts in
+    // no statistics and no best-time list. The game in hand is left first. False, with nothing
+    // changed, for a record whose board the game cannot make.
+    bool BeginReplay(const GameRecord& game);
+    // A replay is on the board: it ends with the next new or opened game.
+    bool Replaying() const { return m_replaying; }
     // The game in hand is left unfinished, its board about to be replaced or the program to end:
     // it goes to the history if it had any input.
     void Leaving();
@@ -82,6 +91,8 @@ public:
 
 private:
     int32_t timeOfGame() const;
+    // The replay on the board, if any, is over: games are recorded again.
+    void endReplay();
     void addTimeToStatistics();
 
     clsBoard& m_board;
@@ -92,4 +103,7 @@ private:
     CustomFieldDialogFactory m_customDialogs;
     GameOutcome m_outcome = GameOutcome::None;
     const GameRecord* m_again = nullptr; // the game whose board NewGame makes again
+    bool m_replaying = false;
+    // The replayed game's mines, placed at its first uncover when it was begun without them.
+    std::vector<uint8_t> m_replayLayout;
 };

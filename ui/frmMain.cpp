@@ -15,6 +15,8 @@
 #include "ui/GameSummary.h"
 #include "ui/HistoryWindow.h"
 #include "ui/Number.h"
+#include "ui/ReplayBar.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmHighscore.h"
 
@@ -212,6 +214,9 @@ void frmMain::buildControls()
     connect(m_picBoard, &BoardWidget::chordKey, this, &frmMain::picBoard_ChordKey);
     connect(m_picBoard, &BoardWidget::pressForgotten, this, &frmMain::picBoard_PressForgotten);
     connect(m_picBoard, &BoardWidget::countersAsked, this, &frmMain::announceCounters);
+    m_replay = new ReplayPlayer(this);
+    connect(m_replay, &ReplayPlayer::input, this, &frmMain::replayInput);
+    connect(m_replay, &ReplayPlayer::moved, this, &frmMain::replayMoved);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
         if (m_face) showFace();
@@ -268,7 +273,7 @@ void frmMain::describeFace()
         m_describePending = false;
         QString state;
         if (m_world.Game.Started != 0)
-            state = m_tmrCount.isActive() ? tr("Game running") : tr("Ready");
+            state = m_tmrCount.isActive() || m_replay->ClockStart() ? tr("Game running") : tr("Ready");
         else if (m_world.Game.Outcome() == GameOutcome::Lost)
             state = tr("Game lost");
         else if (m_world.Game.Outcome() == GameOutcome::Won)
@@ -321,6 +326,16 @@ void frmMain::announceCounters()
 
 void frmMain::SetTimerInterval(int32_t milliseconds)
 {
+    if (m_world.Game.Replaying()) {
+        // A replay's clock runs in the replayed game's time, as fast as the replay.
+        m_tmrCount.stop();
+        if (milliseconds <= 0)
+            m_replay->SetClockStart(std::nullopt);
+        else if (!m_replay->ClockStart())
+            m_replay->SetClockStart(m_replay->Position());
+        describeFace();
+        return;
+    }
     if (milliseconds <= 0) {
         m_tmrCount.stop();
         describeFace();
@@ -457,6 +472,12 @@ void frmMain::startedAfresh()
     m_lblSummary->clear();
     // The game left unfinished is in the history now.
     historyChanged();
+    if (m_replayBar && !m_world.Game.Replaying() && !m_replayBar->isHidden()) {
+        // A new or opened game ends the replay.
+        m_replay->Load({});
+        m_replayBar->hide();
+        m_picBoard->setEnabled(true);
+    }
     ++m_gamesBegun;
     describeFace();
     m_picBoard->hideCursor();
@@ -673,13 +694,16 @@ void frmMain::picBoard_MouseMove(int16_t button, double x, double y)
         boardMove(button, x, y);
         return;
     }
-    // Kept when it reaches another cell, or when it arms a chord or opens one: a replay must
-    // meet every move that counted.
-    const uint64_t changes = m_world.Board.Changes();
+    // Kept when it reaches another cell, or when it arms a chord, opens one or presses another
+    // cell: a replay must meet every move that counted.
+    const clsBoard& board = m_world.Board;
+    const uint64_t changes = board.Changes();
     const int16_t armed = m_chordArmed;
+    const QPoint pressed(board.SelectedCellX, board.SelectedCellY);
     boardMove(button, x, y);
-    recorder.Move(uint8_t(button), cellUnder(x, m_world.Board.CellWidth), cellUnder(y, m_world.Board.CellHeight),
-        changes != m_world.Board.Changes() || armed != m_chordArmed);
+    recorder.Move(uint8_t(button), cellUnder(x, board.CellWidth), cellUnder(y, board.CellHeight),
+        changes != board.Changes() || armed != m_chordArmed
+            || pressed != QPoint(board.SelectedCellX, board.SelectedCellY));
 }
 
 void frmMain::boardMove(int16_t button, double x, double y)
@@ -764,6 +788,7 @@ bool frmMain::makeBoardAt(int32_t x, int32_t y)
         SetTimerInterval(1000);
         return true;
     }
+    if (m_world.Game.Replaying()) return false; // a record without its board: nothing to ask
     // The question waits until the mouse or key handler has returned; till it is answered
     // (and any Custom dialog it opens is closed) the board takes no click and no key.
     holdBoard(true);
@@ -776,6 +801,7 @@ bool frmMain::makeBoardAt(int32_t x, int32_t y)
 
 void frmMain::holdBoard(bool held)
 {
+    if (!held && m_world.Game.Replaying()) return; // a replay takes no click and no key
     if (held == !m_picBoard->isEnabled()) return;
     m_picBoard->setEnabled(!held);
     if (!held) m_picBoard->setFocus();
@@ -858,6 +884,53 @@ void frmMain::picBoard_ChordKey(double x, double y)
     boardDown(x, y);
     boardMove(1, x, y);
     boardUp(1, x, y);
+}
+
+// ---- replays ----
+
+bool frmMain::StartReplay(const GameRecord& game)
+{
+    if (!m_replayBar) {
+        m_replayBar = new ReplayBar(*m_replay, *m_announcer, this);
+        m_replayBar->hide();
+        addToolBar(Qt::BottomToolBarArea, m_replayBar);
+        connect(m_replayBar, &ReplayBar::leaveAsked, this, &frmMain::mnuNew_Click);
+    }
+    if (!m_world.Game.BeginReplay(game)) return false;
+    m_replay->Load(game.inputs);
+    startedAfresh();
+    m_picBoard->setEnabled(false);
+    // An opened game's clock ran from its start.
+    if (!game.startCells.empty()) SetTimerInterval(1000);
+    m_replayBar->show();
+    m_replayBar->cmdPlay()->setFocus();
+    m_replayBar->begin();
+    m_replayBar->cmdPlay()->click();
+    return true;
+}
+
+void frmMain::replayInput(const InputEvent& event)
+{
+    const clsBoard& board = m_world.Board;
+    const double x = event.column * board.CellWidth + board.CellWidth / 2.0;
+    const double y = event.row * board.CellHeight + board.CellHeight / 2.0;
+    switch (event.kind) {
+        case InputKind::Press: picBoard_MouseDown(event.buttons, x, y); break;
+        case InputKind::Move: picBoard_MouseMove(event.buttons, x, y); break;
+        case InputKind::Release: picBoard_MouseUp(event.buttons, x, y); break;
+        case InputKind::ChordKey: picBoard_ChordKey(x, y); break;
+    }
+    m_picBoard->boardRedrawn();
+}
+
+void frmMain::replayMoved(int64_t position)
+{
+    const std::optional<int64_t> start = m_replay->ClockStart();
+    if (!start) return;
+    const int64_t seconds = std::clamp<int64_t>((position - *start) / 1000, 0, std::numeric_limits<int32_t>::max());
+    if (seconds == m_seconds) return;
+    m_seconds = int32_t(seconds);
+    m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
 }
 
 void frmMain::picBoard_PressForgotten()

@@ -25,6 +25,8 @@ class QFrame;
 class QLabel;
 class HistoryStore;
 class HistoryWindow;
+class ReplayBar;
+class ReplayPlayer;
 class clsBoard;
 class clsHighscore;
 class clsOpenSave;
@@ -129,6 +131,14 @@ public:
     // The line of numbers of the game just ended under the board; shown while the option is on.
     QLabel* lblSummary() const { return m_lblSummary; }
 
+    // Plays the recorded game again on the board through the board's own handlers, playing at
+    // once, with its controls under the board; the next new or opened game ends it. False, with
+    // nothing changed, for a record whose board the game cannot make.
+    bool StartReplay(const GameRecord& game);
+    // The replay's controls, none before the first replay, and its player.
+    ReplayBar* replayBar() const { return m_replayBar; }
+    ReplayPlayer* replayPlayer() const { return m_replay; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -165,6 +175,10 @@ private:
     void playBoardAgain(int64_t id);
     // Shows or hides the summary line as the option stands.
     void showSummaryLine();
+    // The replay hands on an input: the board's handlers take it as they take the player's.
+    void replayInput(const InputEvent& event);
+    // The replay's place in its game's time moved: the clock shows it.
+    void replayMoved(int64_t position);
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -186,6 +200,8 @@ private:
     int32_t m_checkedGameType = -1;
     bool m_closing = false;
     bool m_describePending = false;
+    ReplayPlayer* m_replay = nullptr;
+    ReplayBar* m_replayBar = nullptr;
 
     std::array<QImage, 4> m_faces; // indexed by Face
     // The faces as the button shows them, made once per pixel density.
