@@ -53,6 +53,7 @@ void clsGame::Leaving() { Recorder.Leave(NoGuessGame); }
 
 void clsGame::endReplay()
 {
+    if (!m_replaying) return;
     m_replaying = false;
     m_replayLayout.clear();
     Recorder.SetSuspended(false);
