@@ -6,6 +6,18 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace {
+
+// The notice's first sentence, in the box and in the line alike.
+QString couldNotBeSaved(const QString& file)
+{
+    return QCoreApplication::translate(
+        "StorageNotice", "Your best times, statistics or settings could not be saved to \"%1\".")
+        .arg(file);
+}
+
+} // namespace
+
 void StorageNotice::SetDialogs(IDialogs* dialogs)
 {
     m_dialogs = dialogs;
@@ -58,10 +70,7 @@ void StorageNotice::print(const QString& file, const QString& reason)
 
 QString StorageNotice::Text(const QString& file, const QString& reason, Ending ending)
 {
-    return QCoreApplication::translate(
-               "StorageNotice", "Your best times, statistics or settings could not be saved to \"%1\".")
-               .arg(file)
-        + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")
+    return couldNotBeSaved(file) + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")
         + (ending == Ending::No ? QCoreApplication::translate(
                "StorageNotice", "Brackenholt plays on and saves them again at the next chance and when it ends.")
                                 : QCoreApplication::translate("StorageNotice", "Brackenholt is ending without them."));
@@ -69,9 +78,5 @@ QString StorageNotice::Text(const QString& file, const QString& reason, Ending e
 
 QString StorageNotice::Line(const QString& file, const QString& reason)
 {
-    return QStringLiteral("brackenholt: ")
-        + QCoreApplication::translate(
-            "StorageNotice", "Your best times, statistics or settings could not be saved to \"%1\".")
-              .arg(file)
-        + u' ' + reason;
+    return QStringLiteral("brackenholt: ") + couldNotBeSaved(file) + u' ' + reason;
 }
