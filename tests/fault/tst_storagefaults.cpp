@@ -17,6 +17,7 @@
 #include "tests/support/AsciiBoard.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/TestWorld.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -94,13 +95,7 @@ using Step = std::function<void(World&)>;
 
 void winWithBestTime(World& w)
 {
-    LoadBoard(w.board, QStringLiteral("*.\n.o"));
-    w.game.Started = -1;
-    w.host.timeText = QStringLiteral("042");
-    w.dialogs.nameToType = QStringLiteral("Ann");
-    w.board.ClickCell(1, 0);
-    w.board.ClickCell(0, 1);
-    w.game.HasWon();
+    WinWithBestTime(w, QStringLiteral("042"));
     w.end();
 }
 

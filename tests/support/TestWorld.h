@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "store/clsHighscore.h"
 #include "store/clsSettings.h"
+#include "tests/support/AsciiBoard.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeHost.h"
 
@@ -46,3 +47,17 @@ struct TestWorld {
 
     QString path(const QString& name) const { return dir.path() + u'/' + name; }
 };
+
+// Wins a game of two safe cells beside a mine, the clock showing `time`, on a world with a board,
+// a game, a fake main window and fake dialogs (TestWorld or a test's own): a best time whose name
+// prompt, if it comes, is answered "Ann".
+template <class World> void WinWithBestTime(World& w, const QString& time)
+{
+    LoadBoard(w.board, QStringLiteral("*.\n.o"));
+    w.game.Started = -1;
+    w.host.timeText = time;
+    w.dialogs.nameToType = QStringLiteral("Ann");
+    w.board.ClickCell(1, 0);
+    w.board.ClickCell(0, 1);
+    w.game.HasWon();
+}

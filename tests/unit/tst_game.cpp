@@ -28,13 +28,7 @@ private slots:
         const QString key = w.registry.rootFolder() + QStringLiteral("/Highscore/Brackenholt.Beginner");
         QVERIFY(QDir().mkpath(key + QStringLiteral("/Data.REG_BINARY")));
         w.settings.SetGameType(GameType::Beginner);
-        LoadBoard(w.board, QStringLiteral("*.\n.o"));
-        w.game.Started = -1;
-        w.host.timeText = QStringLiteral("007");
-        w.dialogs.nameToType = QStringLiteral("Ann");
-        w.board.ClickCell(1, 0);
-        w.board.ClickCell(0, 1);
-        w.game.HasWon();
+        WinWithBestTime(w, QStringLiteral("007"));
         QVERIFY(w.dialogs.prompts.isEmpty());
         QCOMPARE(w.dialogs.messages.size(), size_t(1));
         QVERIFY2(w.dialogs.messages.front().text.contains(key + QStringLiteral("/Data.REG_BINARY")),
