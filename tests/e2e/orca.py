@@ -195,6 +195,9 @@ TEXTS = {
         "cells opened": "{}, {} cells opened",
         "won": "Game won in {} seconds",
         "lost": "Game lost",
+        "lost result": r"Game lost after \d+\.\d\d seconds, 3BV \d+, [1-9]\d* solved",
+        "history title": "History",
+        "play again key": "alt+b",
         "new game": "New game: 10 × 10 cells, 10 mines. C reads the counters",
         "counters": "{} mines left, {} seconds",
         "open title": "Open game ...",
@@ -217,6 +220,9 @@ TEXTS = {
         "cells opened": "{}, {} Kästchen geöffnet",
         "won": "Spiel gewonnen in {} Sekunden",
         "lost": "Spiel verloren",
+        "lost result": r"Spiel verloren nach \d+,\d\d Sekunden, 3BV \d+, [1-9]\d* gelöst",
+        "history title": "Verlauf",
+        "play again key": "alt+n",
         "new game": "Neues Spiel: 10 × 10 Kästchen, 10 Minen. C liest die Zähler vor",
         "counters": "{} Minen übrig, {} Sekunden",
         "open title": "Spiel öffnen ...",
@@ -457,6 +463,29 @@ def play(s, lang):
         mark = orca.mark()
         s.key("Return")
         orca.wait(said(want["lost"]), "the loss told", mark)
+
+        # Its board played again from the History window: a game played from its start is told
+        # with its time to the hundredth and its 3BV when it ends.
+        s.key("ctrl+y", window=s.main)
+        history = s.wait_window(want["history title"])
+        mark = orca.mark()
+        s.key(want["play again key"], window=history)
+        orca.wait(said(want["new game"]), "the board played again as a new game", mark)
+        s.key("Escape", window=history)
+        s.wait_window_gone(want["history title"])
+        activate(s)
+        covered = [r.replace("o", ".").replace("F", ".").replace("M", "*") for r in LOSS_BOARD]
+        player.looks = harness.expected_looks(covered)
+        player.at = None
+        player.go(0, 4)
+        # The rows of the middle lie open at one uncover; the mine above them ends the game.
+        player.close_move()
+        mark = orca.mark()
+        s.key("space")
+        orca.wait(lambda u: want["opened"].split("{}")[1] in u, "the rows of the middle opened", mark)
+        mark = orca.mark()
+        s.key(*["Right"] * 6, "Up", "Up", "space")
+        orca.wait(re.compile(want["lost result"]).search, "the loss told with its time and 3BV", mark)
 
         # The clock's ticks are never spoken: no utterance is a number alone (the echo of a
         # digit typed into the file dialog ends with a space), but for the cell that shows one.
