@@ -30,4 +30,11 @@ public:
     // A modal file dialog for one file type; the chosen path, or the empty text when cancelled.
     virtual QString OpenFileName(const QString& caption, const QString& typeName, const QString& pattern) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& typeName, const QString& pattern) = 0;
+    // A save dialog that offers a file name (without a folder) to begin with.
+    virtual QString SaveFileNameAs(
+        const QString& caption, const QString& typeName, const QString& pattern, const QString& suggestedName)
+    {
+        Q_UNUSED(suggestedName);
+        return SaveFileName(caption, typeName, pattern);
+    }
 };

@@ -1109,5 +1109,53 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
         <source>This game&apos;s board cannot be played again: its mines were never laid, or its record cannot be read.</source>
         <translation>Das Spielfeld dieses Spiels kann nicht noch einmal gespielt werden: Seine Minen wurden nie gelegt, oder sein Eintrag kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>This game cannot be replayed: its board is not one this game can make.</source>
+        <translation>Dieses Spiel kann nicht wiedergegeben werden: Ein solches Spielfeld kann das Spiel nicht anlegen.</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>This game cannot be replayed: its record cannot be read.</source>
+        <translation>Dieses Spiel kann nicht wiedergegeben werden: Seine Aufzeichnung kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>This game cannot be exported: its record cannot be read.</source>
+        <translation>Dieses Spiel kann nicht exportiert werden: Seine Aufzeichnung kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Export game</source>
+        <translation>Spiel exportieren</translation>
+    </message>
+    <message>
+        <source>Brackenholt replay</source>
+        <translation>Brackenholt-Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Brackenholt game %1.bhr</source>
+        <translation>Brackenholt-Spiel %1.bhr</translation>
+    </message>
+    <message>
+        <source>The game could not be exported to &quot;%1&quot;.</source>
+        <translation>Das Spiel konnte nicht nach „%1“ exportiert werden.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Import game</source>
+        <translation>Spiel importieren</translation>
+    </message>
+    <message>
+        <source>The replay could not be opened from &quot;%1&quot;.</source>
+        <translation>Die Wiedergabe konnte nicht aus „%1“ geöffnet werden.</translation>
+    </message>
 </context>
 </TS>

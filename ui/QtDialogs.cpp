@@ -119,8 +119,15 @@ QString QtDialogs::OpenFileName(const QString& caption, const QString& typeName,
 
 QString QtDialogs::SaveFileName(const QString& caption, const QString& typeName, const QString& pattern)
 {
+    return SaveFileNameAs(caption, typeName, pattern, QString());
+}
+
+QString QtDialogs::SaveFileNameAs(
+    const QString& caption, const QString& typeName, const QString& pattern, const QString& suggestedName)
+{
+    const QString start = suggestedName.isEmpty() ? startFolder() : QDir(startFolder()).filePath(suggestedName);
     // The game overwrites a chosen file without asking.
     const QString path = QFileDialog::getSaveFileName(
-        m_owner, caption, startFolder(), fileFilter(typeName, pattern), nullptr, QFileDialog::DontConfirmOverwrite);
+        m_owner, caption, start, fileFilter(typeName, pattern), nullptr, QFileDialog::DontConfirmOverwrite);
     return path.trimmed();
 }

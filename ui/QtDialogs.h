@@ -25,6 +25,8 @@ public:
     void MakeBeep(Beep kind) override;
     QString OpenFileName(const QString& caption, const QString& typeName, const QString& pattern) override;
     QString SaveFileName(const QString& caption, const QString& typeName, const QString& pattern) override;
+    QString SaveFileNameAs(
+        const QString& caption, const QString& typeName, const QString& pattern, const QString& suggestedName) override;
 
 private:
     QPointer<QWidget> m_owner;

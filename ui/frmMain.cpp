@@ -8,6 +8,7 @@
 #include "platform/TextRules.h"
 #include "platform/modGlobal.h"
 #include "store/HistoryStore.h"
+#include "store/ReplayFile.h"
 #include "store/clsOpenSave.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
@@ -22,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -628,6 +630,10 @@ void frmMain::mnuHistory_Click()
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(m_history->database(), this);
         connect(m_historyWindow, &HistoryWindow::playAgainRequested, this, &frmMain::playBoardAgain);
+        m_historyWindow->offerGameActions(true);
+        connect(m_historyWindow, &HistoryWindow::replayRequested, this, &frmMain::replayFromHistory);
+        connect(m_historyWindow, &HistoryWindow::exportRequested, this, &frmMain::exportGame);
+        connect(m_historyWindow, &HistoryWindow::importRequested, this, &frmMain::importGame);
     } else {
         m_historyWindow->refresh();
     }
@@ -907,6 +913,66 @@ bool frmMain::StartReplay(const GameRecord& game)
     m_replayBar->begin();
     m_replayBar->cmdPlay()->click();
     return true;
+}
+
+bool frmMain::replayOrTell(const GameRecord& game)
+{
+    if (!StartReplay(game)) {
+        m_world.Dialogs.MessageBox(tr("This game cannot be replayed: its board is not one this game can make."),
+            tr("Replay"), IDialogs::Icon::Information);
+        return false;
+    }
+    // The replay plays in the main window: the keys go there.
+    raise();
+    activateWindow();
+    return true;
+}
+
+void frmMain::replayFromHistory(int64_t id)
+{
+    const std::optional<GameRecord> game = m_history ? m_history->load(id) : std::nullopt;
+    if (!game) {
+        m_world.Dialogs.MessageBox(
+            tr("This game cannot be replayed: its record cannot be read."), tr("Replay"), IDialogs::Icon::Information);
+        return;
+    }
+    replayOrTell(*game);
+}
+
+void frmMain::exportGame(int64_t id)
+{
+    const std::optional<GameRecord> game = m_history ? m_history->load(id) : std::nullopt;
+    if (!game) {
+        m_world.Dialogs.MessageBox(
+            tr("This game cannot be exported: its record cannot be read."), tr("Export"), IDialogs::Icon::Information);
+        return;
+    }
+    const QString when = QDateTime::fromMSecsSinceEpoch(game->startedAtMs).toString(QStringLiteral("yyyy-MM-dd HH-mm"));
+    QString file = m_world.Dialogs.SaveFileNameAs(
+        tr("Export game"), tr("Brackenholt replay"), QStringLiteral("*.bhr"), tr("Brackenholt game %1.bhr").arg(when));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".bhr"), Qt::CaseInsensitive)) file += QStringLiteral(".bhr");
+    QString why;
+    if (!ReplayFile::WriteFile(file, *game, why))
+        m_world.Dialogs.MessageBox(
+            tr("The game could not be exported to \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
+            IDialogs::Icon::Error);
+}
+
+void frmMain::importGame()
+{
+    const QString file
+        = m_world.Dialogs.OpenFileName(tr("Import game"), tr("Brackenholt replay"), QStringLiteral("*.bhr"));
+    if (file.isEmpty()) return;
+    GameRecord game;
+    QString why;
+    if (!ReplayFile::ReadFile(file, game, why)) {
+        m_world.Dialogs.MessageBox(
+            tr("The replay could not be opened from \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
+            IDialogs::Icon::Error);
+        return;
+    }
+    replayOrTell(game);
 }
 
 void frmMain::replayInput(const InputEvent& event)

@@ -175,6 +175,13 @@ private:
     void playBoardAgain(int64_t id);
     // Shows or hides the summary line as the option stands.
     void showSummaryLine();
+    // Replays the game, or tells the player why it cannot be replayed.
+    bool replayOrTell(const GameRecord& game);
+    // The History window's game actions: a game of the history replayed or exported to a
+    // replay file, a replay file imported and replayed (not added to the history).
+    void replayFromHistory(int64_t id);
+    void exportGame(int64_t id);
+    void importGame();
     // The replay hands on an input: the board's handlers take it as they take the player's.
     void replayInput(const InputEvent& event);
     // The replay's place in its game's time moved: the clock shows it.

@@ -58,4 +58,11 @@ public:
         fileCaptions << caption;
         return fileToChoose;
     }
+    QStringList suggestedNames; // the names save dialogs offered
+    QString SaveFileNameAs(
+        const QString& caption, const QString& typeName, const QString& pattern, const QString& suggestedName) override
+    {
+        suggestedNames << suggestedName;
+        return SaveFileName(caption, typeName, pattern);
+    }
 };

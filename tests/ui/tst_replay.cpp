@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A recorded game played again on the main window's board: step by step the same cells and
 // pixels as when it was played, nothing counted or kept, and the controls under the board.
+#include "store/HistoryStore.h"
+#include "store/ReplayFile.h"
 #include "tests/support/FreshDrawing.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+#include "ui/HistoryWindow.h"
 #include "ui/Number.h"
 #include "ui/ReplayBar.h"
 #include "ui/ReplayPlayer.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTest>
@@ -382,6 +386,86 @@ private slots:
             QVERIFY(p.win.w.board.Cells() == cells);
             QVERIFY(p.win.w.game.Recorder.Recording());
         }
+    }
+
+    // The History window's buttons: a game of the history replayed, exported as a replay file
+    // under the name offered, and the file imported and replayed without entering the history;
+    // a file that cannot be written or read is told with the reason.
+    void theHistoryWindowReplaysExportsAndImports()
+    {
+        QTemporaryDir dir;
+        HistoryStore history(dir.path() + QStringLiteral("/history.sqlite"));
+        QVERIFY(history.open());
+        Window win([&](TestWorld& w) { w.game.Recorder.SetHistory(&history); });
+        win.form.SetHistory(&history);
+        FakeDialogs& dialogs = win.w.dialogs;
+        win.board(kCornerBoard);
+        win.click(1, 0, 0);
+        win.click(1, 3, 0);
+        QCOMPARE(win.w.game.Outcome(), GameOutcome::Lost);
+        const std::vector<Cell> lost = win.w.board.Cells();
+        const int64_t id = history.lastId();
+        const std::optional<GameRecord> played = history.load(id);
+        QVERIFY(played);
+
+        win.form.mnuHistory()->trigger();
+        HistoryWindow* window = win.form.historyWindow();
+        QVERIFY(window);
+        QVERIFY(window->replayButton()->isVisible() && window->exportButton()->isVisible()
+            && window->importButton()->isVisible());
+        QVERIFY(window->selectGame(id));
+        win.form.mnuNew_Click();
+        window->replayButton()->click();
+        QVERIFY(win.w.game.Replaying());
+        QVERIFY(win.form.replayBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(win.form.replayPlayer()->AtEnd(), 20000);
+        QVERIFY(win.w.board.Cells() == lost);
+
+        // Exported: the name offered tells the game's start; the file holds the game as stored.
+        dialogs.fileToChoose = win.w.path(QStringLiteral("exported"));
+        window->exportButton()->click();
+        const QString when
+            = QDateTime::fromMSecsSinceEpoch(played->startedAtMs).toString(QStringLiteral("yyyy-MM-dd HH-mm"));
+        QCOMPARE(dialogs.suggestedNames, QStringList { QStringLiteral("Brackenholt game %1.bhr").arg(when) });
+        QFile file(win.w.path(QStringLiteral("exported.bhr")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), ReplayFile::Encode(*played));
+        QVERIFY(dialogs.messages.empty());
+        const QString nowhere = win.w.path(QStringLiteral("no/such/folder/game.bhr"));
+        dialogs.fileToChoose = nowhere;
+        window->exportButton()->click();
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("Error"));
+        QVERIFY(dialogs.messages[0].text.contains(nowhere));
+
+        // Imported: replayed to the same end, and the history holds no more games than before.
+        win.form.mnuNew_Click();
+        dialogs.fileToChoose = file.fileName();
+        window->importButton()->click();
+        QVERIFY(win.w.game.Replaying());
+        QTRY_VERIFY_WITH_TIMEOUT(win.form.replayPlayer()->AtEnd(), 20000);
+        QVERIFY(win.w.board.Cells() == lost);
+        win.form.replayBar()->cmdLeave()->click();
+        win.w.game.Leaving();
+        QCOMPARE(history.lastId(), id);
+
+        // A file that is no replay: refused with the reader's reason, and the game in hand goes on.
+        const QString junk = win.w.path(QStringLiteral("junk.bhr"));
+        QFile junkFile(junk);
+        QVERIFY(junkFile.open(QIODevice::WriteOnly) && junkFile.write("not a replay") > 0);
+        junkFile.close();
+        GameRecord unread;
+        QString why;
+        QVERIFY(!ReplayFile::ReadFile(junk, unread, why));
+        const std::vector<Cell> before = win.w.board.Cells();
+        dialogs.fileToChoose = junk;
+        window->importButton()->click();
+        QCOMPARE(dialogs.messages.size(), size_t(2));
+        QCOMPARE(dialogs.messages[1].title, QStringLiteral("Error"));
+        QVERIFY(dialogs.messages[1].text.contains(junk));
+        QVERIFY(dialogs.messages[1].text.contains(why));
+        QVERIFY(!win.w.game.Replaying());
+        QVERIFY(win.w.board.Cells() == before);
     }
 };
 
