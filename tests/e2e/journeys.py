@@ -990,11 +990,100 @@ def language_c(s):
 language_german.tools_missing = language_c.tools_missing = screen_reader_missing
 
 
+def play_win_board(s):
+    """Opens WIN_BOARD and wins it as a player would: an uncover, flags, chords and the last
+    cell, then a name for the best time.  Returns the board and a screenshot of the won game."""
+    s.open_game(WIN_BOARD, "history.bhg", game_type=0, seconds=0, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(WIN_BOARD), "the opened board")
+    s.click(1, at=board.centre(8, 8))
+    s.click(3, at=board.centre(3, 3))
+    s.click(3, at=board.centre(5, 3))
+    wait_counter(s, board, "mines", lambda t: t == "008", "008")
+    chord(s, board, 4, 4)
+    play = [list(r) for r in WIN_BOARD]
+    play[8][8] = "o"
+    play[3][3] = play[3][5] = "M"
+    for x, y in ((4, 3), (3, 4), (5, 4), (3, 5), (4, 5), (5, 5)):
+        play[y][x] = "o"
+    board.wait_looks(expected_looks(play), "A uncovered, two flags and the chord's block")
+    s.click(1, at=board.centre(2, 9))
+    prompt = s.wait_window("pBrackenholt")
+    s.type_text("Tester", window=prompt)
+    s.key("Return")
+    s.wait_window_gone("pBrackenholt")
+    board.wait_looks(expected_looks(WIN_BOARD, ended="won"), "the won board")
+    return board, wait_face(s, board, "won")
+
+
+def history_cells(tree):
+    """The texts of the cells of the History window's table of games as the accessibility bus
+    gives them, or None while the table is not there."""
+    window = window_named(tree, "History")
+    tables = [n for n in nodes(window, "table") if n["name"] == "Games"] if window else []
+    return [n["name"] for n in nodes(tables[0], "table cell")] if tables else None
+
+
+def history_replay(s):
+    """A game played, then Game > History through the menu by keyboard: the game is in the table,
+    replays on the board to the very pixels it ended with, is exported as a replay file, and the
+    file imported replays it again."""
+    with ScreenReaderBus(s) as reader:
+        s.start_game()
+        board, won = play_win_board(s)
+        final = board.board_pixels(won).rgb
+        plain = s.geometry(s.main)
+
+        # The menu itself: Alt+G opens Game, History is the item above Exit.
+        s.key("alt+g", window=s.main)
+        s.key("Up", "Up", "Return")
+        history = s.wait_window("History")
+        cells = reader.wait_tree(history_cells, "the History table with a row", timeout=30)
+        for text in ("Beginner", "10 × 10, 10 mines", "Classic", "Won"):
+            check(cells.count(text) == 1, f"the History table shows {text!r} {cells.count(text)} times: {cells}")
+
+        # Replay (Alt+R) on the game the table has chosen: the window below takes the replay bar.
+        s.key("alt+r", window=history)
+        s.wait_until(lambda: s.geometry(s.main)[3] > plain[3], "the replay bar below the board")
+        s.wait_shot(lambda shot: board.board_pixels(shot).rgb != final, "the replay to start from the opened board")
+        s.wait_shot(lambda shot: board.board_pixels(shot).rgb == final and board.face(shot) == "won",
+                    "the replay to end on the board as it was played", timeout=60)
+
+        # Export (Alt+E) into a file named here; a replay file, with its magic and its inputs.
+        exported = os.path.join(s.files, "won.bhr")
+        s.key("alt+e", window=history)
+        dialog = s.wait_window("Export game")
+        s.key("ctrl+a", window=dialog)
+        s.type_text(exported, window=dialog)
+        s.key("Return", window=dialog)
+        s.wait_window_gone("Export game")
+        s.wait_until(lambda: os.path.isfile(exported) and os.path.getsize(exported) > 64, "the exported file")
+        with open(exported, "rb") as f:
+            data = f.read()
+        check(data[:8] == b"\x89BHR\r\n\x1a\n", f"the exported file starts with {data[:8]!r}")
+
+        # A new game (F2) leaves the replay; the file imported (Alt+I) replays the game again.
+        s.key("F2", window=s.main)
+        board.wait_looks([["covered"] * 10 for _ in range(10)], "a new game after the replay")
+        s.key("alt+i", window=history)
+        dialog = s.wait_window("Import game")
+        s.type_text(exported, window=dialog)
+        s.key("Return", window=dialog)
+        s.wait_window_gone("Import game")
+        s.wait_shot(lambda shot: board.board_pixels(shot).rgb == final and board.face(shot) == "won",
+                    "the imported replay to end on the board as it was played", timeout=60)
+        s.exit_game()
+
+
+history_replay.tools_missing = screen_reader_missing
+history_replay.limit = 150.0
+
+
 JOURNEYS = {f.__name__: f for f in (first_start, win, loss, custom, options, save_reopen, refused_file,
                                     sigterm, sigterm_custom, language_german, language_c, no_guessing,
                                     two_copies_first_quits_first, two_copies_second_quits_first,
                                     sigkill_after_name, sigint_start_box, sigterm_name_prompt, sigterm_exit_box,
-                                    sighup_in_dialogs, hand_edited_settings)}
+                                    sighup_in_dialogs, hand_edited_settings, history_replay)}
 
 if __name__ == "__main__":
     sys.exit(main(JOURNEYS))
