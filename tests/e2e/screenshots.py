@@ -233,8 +233,78 @@ def best_players(s, folder):
     write(picture, folder, "best-players.png")
 
 
+def play_out_beginner(s, name=None, lose_at=None, pause=0.3):
+    """Opens BEGINNER_BOARD with every cell covered and plays it out as a player would, a click
+    every `pause` seconds: the wide region first, then every safe cell left, two mines flagged
+    on the way. With `lose_at` the game ends on that mine after the region. A win's name prompt
+    is answered `name`. Returns the board."""
+    s.open_game(BEGINNER_BOARD, "beginner.bhg", game_type=0, seconds=0, running=True)
+    board = s.board(10, 10, 16)
+    board.wait_looks(expected_looks(BEGINNER_BOARD), "the covered board")
+    uncovered = set()
+    moves = [(1, (3, 3))]
+    if lose_at:
+        moves.append((1, lose_at))
+    else:
+        moves += [(3, (0, 2)), (3, (5, 5))]
+        moves += [(1, (x, y)) for y in range(10) for x in range(10) if BEGINNER_BOARD[y][x] == "."]
+    for button, (x, y) in moves:
+        if button == 1 and (x, y) in uncovered:
+            continue
+        s.click(button, at=board.centre(x, y))
+        if button == 1 and BEGINNER_BOARD[y][x] == ".":
+            uncovered |= opened_region(BEGINNER_BOARD, (x, y))
+        time.sleep(pause)
+    if lose_at:
+        wait_face(s, board, "dead")
+        return board
+    prompt = s.wait_window("pBrackenholt")
+    s.type_text(name, window=prompt)
+    s.key("Return")
+    s.wait_window_gone("pBrackenholt")
+    wait_face(s, board, "won")
+    return board
+
+
+def open_history(s):
+    """Game > History by keyboard: Alt+G, and the item above Exit."""
+    s.key("alt+g", window=s.main)
+    s.key("Up", "Up", "Return")
+    return s.wait_window("History")
+
+
+def history(s, folder):
+    # Three games played out: won, lost, and won again a little faster.
+    s.start_game()
+    play_out_beginner(s, "Ada", pause=0.35)
+    play_out_beginner(s, lose_at=(2, 0))
+    play_out_beginner(s, "Ada", pause=0.25)
+    window = open_history(s)
+    # The table's rows are drawn in black once the games are read.
+    picture = settled_picture(
+        s, window, "the History window to show its games and finish painting",
+        lambda pic: sum(n for p, n in pic.colours(0, 0, pic.w, pic.h).items() if p == (0, 0, 0)) > 400)
+    write(picture, folder, "history.png")
+
+
+def replay(s, folder):
+    s.start_game()
+    board = play_out_beginner(s, "Ada")
+    plain = s.geometry(s.main)
+    window = open_history(s)
+    s.key("alt+r", window=window)
+    s.wait_until(lambda: s.geometry(s.main)[3] > plain[3], "the replay bar below the board")
+    # Paused (Space on Pause, which has the focus) once the region is open and some flags are down.
+    s.wait_shot(lambda shot: board.look(shot, 5, 5) == "flag", "the replay to reach the second flag", timeout=30)
+    s.key("space", window=s.main)
+    picture = settled_picture(s, s.main, "the main window with the replay bar, paused",
+                              lambda pic: pic.h > plain[3])
+    check(board.face(s.screenshot()) == "smile", "the replay did not pause during the game")
+    write(picture, folder, "replay.png")
+
+
 PICTURES = {"beginner": beginner, "expert-won": expert_won, "green-large": green_large,
-            "best-players": best_players}
+            "best-players": best_players, "history": history, "replay": replay}
 
 
 def main():
