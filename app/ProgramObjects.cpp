@@ -5,7 +5,43 @@
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs its work once, soon after the window it watches first painted.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window)
+        , m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_work();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 ProgramObjects::ProgramObjects()
     : Store(SettingsStore::DefaultFilePath(), &Notice)
@@ -67,10 +103,12 @@ void Main(ProgramObjects& program)
     // The lists of games without guessing open when first needed (see OpenNoGuessList), so
     // that a player who never turns the option on finds nothing new stored.
     program.Settings.RefreshValues();
-    // Opened before the first game; what it finds wrong is told when the window is up.
-    program.History.open();
     program.Game.NewGame();
     form.show();
+    // The history opens once the board is on the screen: loading the database driver and
+    // reading the file would keep it from the player's eyes. Whatever needs it first (a game
+    // that ends, Game › History) opens it then.
+    new AfterFirstPaint(&form, [&program] { program.History.open(); });
     // A write that failed while the world was built (the new game's statistics) is told when
     // the window is up, as is every later one.
     QTimer::singleShot(0, &form, [&program] {

@@ -621,7 +621,7 @@ void frmMain::mnuGameSummary_Click()
 
 void frmMain::mnuHistory_Click()
 {
-    if (!m_history || m_history->state() != HistoryStore::State::Open) {
+    if (!m_history || !m_history->open()) {
         m_world.Dialogs.MessageBox(tr("No history of games can be shown: its file could not be opened."), tr("History"),
             IDialogs::Icon::Information);
         m_picBoard->setFocus();
