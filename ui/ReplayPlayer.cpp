@@ -96,6 +96,11 @@ void ReplayPlayer::catchUp()
 
 void ReplayPlayer::schedule()
 {
+    // The last input, handed on, can end the game, which sets the clock: nothing is left to wait for.
+    if (AtEnd()) {
+        m_timer.stop();
+        return;
+    }
     m_goal = std::max<int64_t>(m_position, m_inputs[m_next].ms);
     if (m_clockStart && *m_clockStart <= m_position) {
         const int64_t second = *m_clockStart + ((m_position - *m_clockStart) / 1000 + 1) * 1000;
