@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSqlQuery>
@@ -176,7 +178,14 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(close);
 
+    auto* menuBar = new QMenuBar(this);
+    m_historyMenu = menuBar->addMenu(tr("&History"));
+    m_exportCsv = m_historyMenu->addAction(tr("Export as &CSV ..."));
+    m_delete = m_historyMenu->addAction(tr("&Delete ..."));
+    m_delete->setShortcut(QKeySequence::Delete);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addLayout(filters);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);

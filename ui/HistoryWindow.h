@@ -9,7 +9,9 @@
 
 class QChartView;
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
@@ -49,6 +51,10 @@ public:
     QPushButton* playAgainButton() const { return m_playAgain; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* importButton() const { return m_import; }
+    // The window's History menu: export, delete, and whatever the main window adds to it.
+    QMenu* historyMenu() const { return m_historyMenu; }
+    QAction* exportCsvAction() const { return m_exportCsv; }
+    QAction* deleteAction() const { return m_delete; }
 
 signals:
     void replayRequested(int64_t id);
@@ -82,4 +88,7 @@ private:
     QPushButton* m_playAgain = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_import = nullptr;
+    QMenu* m_historyMenu = nullptr;
+    QAction* m_exportCsv = nullptr;
+    QAction* m_delete = nullptr;
 };
