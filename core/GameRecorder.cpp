@@ -154,7 +154,14 @@ void GameRecorder::ChordKey(int32_t column, int32_t row)
 
 void GameRecorder::HintShown()
 {
-    if (m_recording) m_game.hintUsed = true;
+    if (!m_recording) return;
+    m_game.hintUsed = true;
+    NotCountedFor(NotCounted::Hint);
+}
+
+void GameRecorder::NotCountedFor(NotCounted why)
+{
+    if (m_recording) m_game.notCounted |= uint8_t(why);
 }
 
 void GameRecorder::Finish(RecordOutcome outcome, bool noGuess)

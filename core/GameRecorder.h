@@ -51,6 +51,8 @@ public:
     void ChordKey(int32_t column, int32_t row);
     // A hint was shown during the game.
     void HintShown();
+    // The game in hand counts in no personal best, for that reason.
+    void NotCountedFor(NotCounted why);
 
     // The game was just won or lost, before its mines are shown.
     void Finish(RecordOutcome outcome, bool noGuess);

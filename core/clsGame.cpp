@@ -205,6 +205,7 @@ bool clsGame::PlayBoardAgain(const GameRecord& played)
     m_again = &played;
     NewGame();
     m_again = nullptr;
+    Recorder.NotCountedFor(NotCounted::PlayedAgain);
     return true;
 }
 
@@ -259,7 +260,9 @@ void clsGame::Opened(int16_t started, bool noGuess, bool noBestTime)
     Started = started;
     NoGuessGame = noGuess;
     NoBestTime = noBestTime;
-    if (started != 0) Recorder.BeginOpened(m_settings.GameType());
+    if (started == 0) return;
+    Recorder.BeginOpened(m_settings.GameType());
+    Recorder.NotCountedFor(NotCounted::OpenedFromFile);
 }
 
 clsGame::BoardMaking clsGame::MakeBoardAt(int32_t x, int32_t y)

@@ -34,6 +34,16 @@ enum class RecordOutcome : uint8_t {
     Unfinished = 2, // left by a new game, an opened file or the end of the program
 };
 
+// Why a game counts in no personal best: it was not played from its start on a board the
+// player did not know. One bit each, stored together.
+enum class NotCounted : uint8_t {
+    Hint = 1, // a hint was shown
+    Odds = 2, // the odds were shown
+    PlayedAgain = 4, // the board of a game played before, its mines known
+    Imported = 8, // the board of an imported replay
+    OpenedFromFile = 16, // a game opened from a saved file
+};
+
 // The numbers players measure a game by; see GameNumbers in core for how they are counted.
 struct GameNumbersRecord {
     int32_t bbbv = 0; // 3BV of the board
@@ -56,6 +66,7 @@ struct GameRecord {
     int32_t mines = 0;
     bool noGuess = false;
     bool hintUsed = false;
+    uint8_t notCounted = 0; // NotCounted bits; 0 when the game counts in the personal bests
     RecordOutcome outcome = RecordOutcome::Unfinished;
     int64_t timeMs = 0; // from the first uncover to the end
     std::vector<uint8_t> layout; // one byte per cell, row by row: 1 for a mine

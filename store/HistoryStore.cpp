@@ -31,13 +31,18 @@ constexpr int SqliteBusy = 5;
 // How long a write of another copy of the game is waited for, in milliseconds.
 constexpr int kBusyTimeoutMs = 5000;
 
-// The columns of the table `games`, in the order of schema version 1.
-const QStringList kColumns { QStringLiteral("id"), QStringLiteral("started_at"), QStringLiteral("game_type"),
-    QStringLiteral("columns"), QStringLiteral("rows"), QStringLiteral("mines"), QStringLiteral("no_guess"),
-    QStringLiteral("hint_used"), QStringLiteral("outcome"), QStringLiteral("time_ms"), QStringLiteral("bbbv"),
-    QStringLiteral("solved_bbbv"), QStringLiteral("left_clicks"), QStringLiteral("right_clicks"),
-    QStringLiteral("chord_clicks"), QStringLiteral("effective_clicks"), QStringLiteral("layout"),
-    QStringLiteral("start_cells"), QStringLiteral("inputs") };
+// The columns of the table `games` in a file of that schema version (1 and up), in order.
+QStringList columnsOf(int64_t version)
+{
+    QStringList columns { QStringLiteral("id"), QStringLiteral("started_at"), QStringLiteral("game_type"),
+        QStringLiteral("columns"), QStringLiteral("rows"), QStringLiteral("mines"), QStringLiteral("no_guess"),
+        QStringLiteral("hint_used"), QStringLiteral("outcome"), QStringLiteral("time_ms"), QStringLiteral("bbbv"),
+        QStringLiteral("solved_bbbv"), QStringLiteral("left_clicks"), QStringLiteral("right_clicks"),
+        QStringLiteral("chord_clicks"), QStringLiteral("effective_clicks"), QStringLiteral("layout"),
+        QStringLiteral("start_cells"), QStringLiteral("inputs") };
+    if (version >= 2) columns << QStringLiteral("not_counted");
+    return columns;
+}
 
 // A board larger than this is no board the game makes; a stored row claiming one is damaged.
 constexpr int32_t kMaxSide = 1000;
@@ -63,6 +68,14 @@ const std::vector<QStringList>& migrationSteps()
             QStringLiteral("CREATE INDEX games_started_at ON games (started_at)"),
             QStringLiteral(
                 "CREATE INDEX games_type_outcome_time ON games (game_type, outcome, time_ms, no_guess, bbbv)"),
+        },
+        // 1 -> 2: why a game counts in no personal best. Of the games kept before, a hint and an
+        // opened file are known (an opened game kept the cells it began with); a board played
+        // again was not told apart.
+        {
+            QStringLiteral("ALTER TABLE games ADD COLUMN not_counted INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("UPDATE games SET not_counted = (CASE WHEN hint_used <> 0 THEN 1 ELSE 0 END) "
+                           "| (CASE WHEN length(start_cells) > 0 THEN 16 ELSE 0 END)"),
         },
     };
     return steps;
@@ -236,7 +249,7 @@ HistoryStore::Verdict HistoryStore::prepare()
         return Verdict::NotOurs;
     } else if (version > SchemaVersion) {
         return Verdict::Newer;
-    } else if (version == SchemaVersion && !schemaMatches()) {
+    } else if (version > 0 && !schemaMatches(version)) {
         // Found before anything is written, so that the file is moved aside as it was.
         return fault();
     }
@@ -252,7 +265,7 @@ HistoryStore::Verdict HistoryStore::prepare()
     }
     if (!journal) return fault();
     if (!execute(QStringLiteral("PRAGMA synchronous = FULL"))) return fault();
-    if (version < SchemaVersion && (!migrate(int32_t(version)) || !schemaMatches())) return fault();
+    if (version < SchemaVersion && (!migrate(int32_t(version)) || !schemaMatches(SchemaVersion))) return fault();
     return Verdict::Usable;
 }
 
@@ -281,7 +294,7 @@ bool HistoryStore::migrate(int32_t from)
     return false;
 }
 
-bool HistoryStore::schemaMatches()
+bool HistoryStore::schemaMatches(int64_t version)
 {
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA table_info(games)"))) {
@@ -291,7 +304,8 @@ bool HistoryStore::schemaMatches()
     QStringList columns;
     while (query.next())
         columns << query.value(1).toString();
-    if (columns == kColumns) return true;
+    // Another copy of the game may have brought an older file up to date since its version was read.
+    if (columns == columnsOf(version) || columns == columnsOf(SchemaVersion)) return true;
     m_lastError = tr("Its table of games is not the one this version keeps.");
     m_lastErrorDamaged = true;
     return false;
@@ -379,15 +393,15 @@ bool HistoryStore::insert(const GameRecord& game)
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "INSERT INTO games (started_at, game_type, columns, rows, mines, no_guess, hint_used, outcome, time_ms, bbbv, "
-        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs, "
+        "not_counted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const GameNumbersRecord& n = game.numbers;
     for (const QVariant& value : { QVariant(qint64(game.startedAtMs)), QVariant(game.gameType), QVariant(game.columns),
              QVariant(game.rows), QVariant(game.mines), QVariant(int(game.noGuess)), QVariant(int(game.hintUsed)),
              QVariant(int(game.outcome)), QVariant(qint64(game.timeMs)), QVariant(n.bbbv), QVariant(n.solvedBbbv),
              QVariant(n.leftClicks), QVariant(n.rightClicks), QVariant(n.chordClicks), QVariant(n.effectiveClicks),
-             QVariant(packLayout(game.layout)), QVariant(bytesOf(game.startCells)),
-             QVariant(EncodeInputs(game.inputs)) })
+             QVariant(packLayout(game.layout)), QVariant(bytesOf(game.startCells)), QVariant(EncodeInputs(game.inputs)),
+             QVariant(int(game.notCounted)) })
         query.addBindValue(value);
     bool stored = query.exec();
     if (stored) {
@@ -410,8 +424,8 @@ std::optional<GameRecord> HistoryStore::load(int64_t id) const
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "SELECT started_at, game_type, columns, rows, mines, no_guess, hint_used, outcome, time_ms, bbbv, "
-        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs "
-        "FROM games WHERE id = ?"));
+        "solved_bbbv, left_clicks, right_clicks, chord_clicks, effective_clicks, layout, start_cells, inputs, "
+        "not_counted FROM games WHERE id = ?"));
     query.addBindValue(qint64(id));
     if (!query.exec() || !query.next()) return std::nullopt;
     GameRecord game;
@@ -433,10 +447,13 @@ std::optional<GameRecord> HistoryStore::load(int64_t id) const
     const QByteArray layout = query.value(15).toByteArray();
     const QByteArray startCells = query.value(16).toByteArray();
     const QByteArray inputs = query.value(17).toByteArray();
+    const int notCounted = query.value(18).toInt();
 
     // A row edited or damaged outside the game is not handed to a replay.
     if (outcome < 0 || outcome > int(RecordOutcome::Unfinished)) return std::nullopt;
     game.outcome = RecordOutcome(outcome);
+    if (notCounted < 0 || notCounted > 0xff) return std::nullopt;
+    game.notCounted = uint8_t(notCounted);
     if (game.columns < 1 || game.rows < 1 || game.columns > kMaxSide || game.rows > kMaxSide) return std::nullopt;
     const int64_t cells = int64_t(game.columns) * game.rows;
     if (cells > kMaxCells || game.mines < 0 || game.mines > cells) return std::nullopt;
@@ -467,7 +484,8 @@ std::vector<PersonalBest> HistoryStore::personalBests() const
     // SQLite takes the bare column (id) from the row that holds the min() or max().
     QSqlQuery byTime(database());
     if (!byTime.exec(QStringLiteral("SELECT game_type, no_guess, count(*), id, min(time_ms) FROM games "
-                                    "WHERE outcome = 0 GROUP BY game_type, no_guess ORDER BY game_type, no_guess")))
+                                    "WHERE outcome = 0 AND not_counted = 0 GROUP BY game_type, no_guess "
+                                    "ORDER BY game_type, no_guess")))
         return bests;
     while (byTime.next()) {
         PersonalBest best;
@@ -480,7 +498,8 @@ std::vector<PersonalBest> HistoryStore::personalBests() const
     }
     QSqlQuery byRate(database());
     if (!byRate.exec(QStringLiteral("SELECT game_type, no_guess, id, max(bbbv * 1000.0 / time_ms) FROM games "
-                                    "WHERE outcome = 0 AND time_ms > 0 GROUP BY game_type, no_guess")))
+                                    "WHERE outcome = 0 AND not_counted = 0 AND time_ms > 0 "
+                                    "GROUP BY game_type, no_guess")))
         return bests;
     while (byRate.next()) {
         for (PersonalBest& best : bests) {

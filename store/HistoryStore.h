@@ -13,7 +13,8 @@
 class IDialogs;
 class QSqlError;
 
-// The best of the won games of one game type and mode.
+// The best of the won games of one game type and mode, among the games that count in the
+// personal bests (GameRecord::notCounted is 0).
 struct PersonalBest {
     int32_t gameType = 0;
     bool noGuess = false;
@@ -44,7 +45,7 @@ public:
     };
 
     // The schema version this program writes, in `PRAGMA user_version`.
-    static constexpr int32_t SchemaVersion = 1;
+    static constexpr int32_t SchemaVersion = 2;
     // Marks the file as the game's history (`PRAGMA application_id`): "BhHs".
     static constexpr int32_t ApplicationId = 0x42684873;
     // The page size of a new file, in bytes.
@@ -90,7 +91,8 @@ private:
     bool openConnection();
     Verdict prepare();
     bool migrate(int32_t from);
-    bool schemaMatches();
+    // The table of games is the one a file of that version holds.
+    bool schemaMatches(int64_t version);
     void noteError(const QSqlError& error);
     void rollback();
     bool insert(const GameRecord& game);

@@ -219,6 +219,7 @@ void frmMain::buildControls()
     m_replay = new ReplayPlayer(this);
     connect(m_replay, &ReplayPlayer::input, this, &frmMain::replayInput);
     connect(m_replay, &ReplayPlayer::moved, this, &frmMain::replayMoved);
+    connect(m_replay, &ReplayPlayer::ended, this, &frmMain::replayEnded);
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
         if (m_face) showFace();
@@ -903,6 +904,7 @@ bool frmMain::StartReplay(const GameRecord& game)
         connect(m_replayBar, &ReplayBar::leaveAsked, this, &frmMain::mnuNew_Click);
     }
     if (!m_world.Game.BeginReplay(game)) return false;
+    m_replayLeftAfterMs = game.outcome == RecordOutcome::Unfinished ? std::optional(game.timeMs) : std::nullopt;
     m_replay->Load(game.inputs);
     startedAfresh();
     m_picBoard->setEnabled(false);
@@ -997,6 +999,14 @@ void frmMain::replayMoved(int64_t position)
     if (seconds == m_seconds) return;
     m_seconds = int32_t(seconds);
     m_numTime->SetText(modGlobal::PadNumber(3, m_seconds));
+}
+
+void frmMain::replayEnded()
+{
+    // A game won or lost stopped its clock at its last input; one left unfinished ran on until it
+    // was left, after its last input.
+    const std::optional<int64_t> start = m_replay->ClockStart();
+    if (m_replayLeftAfterMs && start) replayMoved(std::max(m_replay->Position(), *start + *m_replayLeftAfterMs));
 }
 
 void frmMain::picBoard_PressForgotten()

@@ -186,6 +186,8 @@ private:
     void replayInput(const InputEvent& event);
     // The replay's place in its game's time moved: the clock shows it.
     void replayMoved(int64_t position);
+    // The last input was replayed: a game left unfinished shows the clock it showed when left.
+    void replayEnded();
     static void selectInArray(const std::vector<QAction*>& items, int32_t index);
 
     GameWorld m_world;
@@ -208,6 +210,8 @@ private:
     bool m_closing = false;
     bool m_describePending = false;
     ReplayPlayer* m_replay = nullptr;
+    // How long the replayed game had run from its first uncover when it was left unfinished.
+    std::optional<int64_t> m_replayLeftAfterMs;
     ReplayBar* m_replayBar = nullptr;
 
     std::array<QImage, 4> m_faces; // indexed by Face

@@ -376,6 +376,7 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->outcome, RecordOutcome::Won);
         QCOMPARE(again->layout, played.layout);
+        QCOMPARE(again->notCounted, uint8_t(NotCounted::PlayedAgain)); // its mines were known
         QCOMPARE((std::tuple { again->gameType, again->columns, again->rows, again->mines, again->noGuess }),
             (std::tuple { type, played.columns, played.rows, played.mines, noGuess }));
     }

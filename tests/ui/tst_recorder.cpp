@@ -190,6 +190,10 @@ private slots:
         for (size_t i = 0; i < opened.startCells.size(); ++i)
             QCOMPARE(int(opened.startCells[i]), i == 5 * 17 + 5 ? 2 : 0);
         QCOMPARE(int64_t(std::count(opened.layout.begin(), opened.layout.end(), 1)), int64_t(40));
+        // Of these, only the opened game counts in no personal best.
+        for (size_t i = 0; i < 4; ++i)
+            QCOMPARE(r.history.games[i].notCounted, uint8_t(0));
+        QCOMPARE(opened.notCounted, uint8_t(NotCounted::OpenedFromFile));
     }
 
     // Random play on small boards, then its record fed to a second window through the same
@@ -255,6 +259,7 @@ private slots:
         r.win.form.mnuHint()->trigger();
         r.win.w.game.Leaving();
         QVERIFY(r.history.games.back().hintUsed);
+        QCOMPARE(r.history.games.back().notCounted, uint8_t(NotCounted::Hint));
     }
 };
 

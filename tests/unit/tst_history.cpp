@@ -240,14 +240,22 @@ private slots:
             int32_t bbbv;
         };
         using enum RecordOutcome;
-        // ids 1 .. 8 in this order.
+        // ids 1 .. 13 in this order.
         const Played played[] = {
             { 2, false, Won, 90'000, 150 }, // 1.67 per second
             { 2, false, Won, 80'000, 100 }, // the best time, 1.25 per second
             { 2, false, Lost, 10'000, 150 }, // lost: no best
-            { 2, true, Won, 120'000, 120 }, { 0, false, Won, 0, 5 }, // a one-click win: no rate
+            { 2, true, Won, 120'000, 120 },
+            { 0, false, Won, 0, 5 }, // a one-click win: no rate
             { 0, false, Won, 4'000, 10 }, // 2.5 per second
-            { 0, false, Unfinished, 1'000, 30 }, { 1, false, Lost, 5'000, 30 }, // nothing won
+            { 0, false, Unfinished, 1'000, 30 },
+            { 1, false, Lost, 5'000, 30 }, // nothing won
+            // Faster, but not played from the start on a board the player did not know.
+            { 0, false, Won, 1'550, 10, NotCounted::Hint },
+            { 2, false, Won, 30'240, 150, NotCounted::PlayedAgain },
+            { 2, true, Won, 60'000, 150, NotCounted::OpenedFromFile },
+            { 1, false, Won, 20'000, 60, NotCounted::Odds },
+            { 1, false, Won, 20'000, 60, NotCounted::Imported },
         };
         for (const Played& p : played) {
             GameRecord game = GeneratedGame(1, p.type);
@@ -288,6 +296,7 @@ private slots:
         QTest::newRow("its first page damaged") << QStringLiteral("corrupt") << QStringLiteral("first page") << true;
         QTest::newRow("its games damaged") << QStringLiteral("corrupt") << QStringLiteral("games") << false;
     }
+            NotCounted notCounted = NotCounted(0);
     void aFileThatCannotBeUsedIsMovedAside()
     {
         QFETCH(QString, kind);
@@ -305,7 +314,9 @@ private slots:
                     QStringLiteral("INSERT INTO notes VALUES (1, 'keep me')") });
         } else if (made == QStringLiteral("table")) {
             makeDatabase(file,
+            game.notCounted = uint8_t(p.notCounted);
                 { QStringLiteral("CREATE TABLE games (id INTEGER PRIMARY KEY, score)"),
+            QCOMPARE(history.load(history.lastId())->notCounted, uint8_t(p.notCounted));
                     QStringLiteral("PRAGMA application_id = %1").arg(HistoryStore::ApplicationId),
                     QStringLiteral("PRAGMA user_version = 1") });
         } else {
@@ -325,6 +336,40 @@ private slots:
         HistoryStore history(file);
         history.SetDialogs(&dialogs);
         QCOMPARE(history.open(), true);
+    // A file of the first version keeps its games; of them, those won after a hint or opened from
+    // a file count in no personal best from then on.
+    void anOlderFileIsBroughtUpToDate()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        makeDatabase(file,
+            { QStringLiteral("CREATE TABLE games (id INTEGER PRIMARY KEY, started_at INTEGER NOT NULL, "
+                             "game_type INTEGER NOT NULL, columns INTEGER NOT NULL, rows INTEGER NOT NULL, "
+                             "mines INTEGER NOT NULL, no_guess INTEGER NOT NULL, hint_used INTEGER NOT NULL, "
+                             "outcome INTEGER NOT NULL, time_ms INTEGER NOT NULL, bbbv INTEGER NOT NULL, "
+                             "solved_bbbv INTEGER NOT NULL, left_clicks INTEGER NOT NULL, right_clicks INTEGER "
+                             "NOT NULL, chord_clicks INTEGER NOT NULL, effective_clicks INTEGER NOT NULL, layout "
+                             "BLOB, start_cells BLOB, inputs BLOB)"),
+                // Won plainly, won after a hint, won from an opened file.
+                QStringLiteral("INSERT INTO games VALUES (1, 0, 0, 9, 9, 10, 0, 0, 0, 9000, 5, 5, 5, 0, 0, 5, "
+                               "NULL, NULL, x'')"),
+                QStringLiteral("INSERT INTO games VALUES (2, 0, 0, 9, 9, 10, 0, 1, 0, 2000, 5, 5, 5, 0, 0, 5, "
+                               "NULL, NULL, x'')"),
+                QStringLiteral("INSERT INTO games VALUES (3, 0, 0, 9, 9, 10, 0, 0, 0, 3000, 5, 5, 5, 0, 0, 5, "
+                               "NULL, zeroblob(81), x'')"),
+                QStringLiteral("PRAGMA application_id = %1").arg(HistoryStore::ApplicationId),
+                QStringLiteral("PRAGMA user_version = 1") });
+        HistoryStore history(file);
+        QVERIFY(history.open());
+        QCOMPARE(readValue(file, QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+        QCOMPARE(readValue(file, QStringLiteral("SELECT group_concat(not_counted) FROM games ORDER BY id")).toString(),
+            QStringLiteral("0,1,16"));
+        const auto bests = history.personalBests();
+        QCOMPARE(bests.size(), size_t(1));
+        QCOMPARE(bests[0].bestTimeMs, int64_t(9000));
+        QVERIFY(history.movedAsideTo().isEmpty());
+    }
+
         QCOMPARE(history.movedAsideTo().isEmpty(), !atOpen);
         const GameRecord game = GeneratedGame(1234, 1);
         history.Record(game);
