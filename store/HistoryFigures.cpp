@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/HistoryFigures.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr int64_t kWeekMs = 7LL * 24 * 60 * 60 * 1000;
+// The first Monday of 1970 came four days after its start.
+constexpr int64_t kMondayMs = 4LL * 24 * 60 * 60 * 1000;
+
+template <typename T> std::optional<T> optionalOf(const QVariant& value)
+{
+    if (value.isNull()) return std::nullopt;
+    return value.value<T>();
+}
+
+} // namespace
+
+HistoryFigures::HistoryFigures(QSqlDatabase database, GameSelection selection)
+    : m_database(std::move(database))
+    , m_selection(std::move(selection))
+{
+}
+
+bool HistoryFigures::run(QSqlQuery& query, const QString& text)
+{
+    query.setForwardOnly(true);
+    bool done = query.prepare(text);
+    if (done) {
+        if (m_selection.bind) m_selection.bind(query);
+        done = query.exec();
+    }
+    if (!done) {
+        const QSqlError error = query.lastError();
+        m_error = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    }
+    return done;
+}
+
+std::vector<TypeFigures> HistoryFigures::perType()
+{
+    const QString selected = QStringLiteral("(SELECT * FROM games") + m_selection.where + QStringLiteral(")");
+    std::vector<TypeFigures> figures;
+    QSqlQuery totals(m_database);
+    if (!run(totals,
+            QStringLiteral("SELECT game_type, no_guess, COUNT(*), SUM(outcome = 0), "
+                           "AVG(CASE WHEN outcome = 0 THEN time_ms END), "
+                           "AVG(CASE WHEN outcome = 0 AND time_ms > 0 THEN bbbv * 1000.0 / time_ms END), "
+                           "MIN(CASE WHEN outcome = 0 AND not_counted = 0 THEN time_ms END), "
+                           "MAX(CASE WHEN outcome = 0 AND not_counted = 0 AND time_ms > 0 "
+                           "THEN bbbv * 1000.0 / time_ms END) FROM ")
+                + selected + QStringLiteral(" GROUP BY game_type, no_guess ORDER BY game_type, no_guess")))
+        return {};
+    std::map<std::pair<int32_t, bool>, size_t> at;
+    while (totals.next()) {
+        TypeFigures type;
+        type.gameType = totals.value(0).toInt();
+        type.noGuess = totals.value(1).toInt() != 0;
+        type.games = totals.value(2).toLongLong();
+        type.won = totals.value(3).toLongLong();
+        type.meanTimeMs = optionalOf<double>(totals.value(4));
+        type.meanBbbvPerSecond = optionalOf<double>(totals.value(5));
+        type.bestTimeMs = optionalOf<int64_t>(totals.value(6));
+        type.bestBbbvPerSecond = optionalOf<double>(totals.value(7));
+        at[{ type.gameType, type.noGuess }] = figures.size();
+        figures.push_back(type);
+    }
+    const auto find = [&](const QSqlQuery& row) -> TypeFigures* {
+        const auto found = at.find({ row.value(0).toInt(), row.value(1).toInt() != 0 });
+        return found == at.end() ? nullptr : &figures[found->second];
+    };
+
+    // The median: the middle won game by time, or the mean of the middle two.
+    QSqlQuery median(m_database);
+    if (!run(median,
+            QStringLiteral("SELECT game_type, no_guess, AVG(time_ms) FROM (SELECT game_type, no_guess, time_ms, "
+                           "ROW_NUMBER() OVER (PARTITION BY game_type, no_guess ORDER BY time_ms) AS n, "
+                           "COUNT(*) OVER (PARTITION BY game_type, no_guess) AS c FROM ")
+                + selected
+                + QStringLiteral(" WHERE outcome = 0) WHERE n IN ((c + 1) / 2, (c + 2) / 2) "
+                                 "GROUP BY game_type, no_guess")))
+        return {};
+    while (median.next())
+        if (TypeFigures* type = find(median)) type->medianTimeMs = median.value(2).toDouble();
+
+    // Streaks: each finished game is numbered by the lost games up to it (itself included), so
+    // the won games of one run share a number; the current run is the one after the last loss.
+    QSqlQuery streaks(m_database);
+    if (!run(streaks,
+            QStringLiteral("SELECT game_type, no_guess, MAX(wins), SUM(CASE WHEN losses = all_losses THEN wins END) "
+                           "FROM (SELECT game_type, no_guess, losses, all_losses, COUNT(*) AS wins FROM ("
+                           "SELECT game_type, no_guess, outcome, "
+                           "SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess ORDER BY started_at, id) "
+                           "AS losses, SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess) AS all_losses FROM ")
+                + selected
+                + QStringLiteral(" WHERE outcome IN (0, 1)) WHERE outcome = 0 GROUP BY game_type, no_guess, losses) "
+                                 "GROUP BY game_type, no_guess")))
+        return {};
+    while (streaks.next())
+        if (TypeFigures* type = find(streaks)) {
+            type->bestStreak = streaks.value(2).toLongLong();
+            type->currentStreak = streaks.value(3).toLongLong();
+        }
+    return figures;
+}
+
+std::vector<RateSeries> HistoryFigures::rates(int maxPoints)
+{
+    // Thinned in the database: the won games of a type, numbered by date from 0, fall into
+    // bucket number * maxPoints / count, so that a type has at most maxPoints buckets of
+    // consecutive games (one game each while it has no more games than that), and a point is
+    // the mean of its bucket.
+    const QString text
+        = QStringLiteral(
+              "SELECT game_type, bucket, AVG(started_at), AVG(rate), AVG(rolling), COUNT(*) FROM ("
+              "SELECT game_type, started_at, rate, "
+              "AVG(rate) OVER (PARTITION BY game_type ORDER BY started_at, id ROWS %1 PRECEDING) AS rolling, "
+              "(ROW_NUMBER() OVER (PARTITION BY game_type ORDER BY started_at, id) - 1) * %2 "
+              "/ COUNT(*) OVER (PARTITION BY game_type) AS bucket "
+              "FROM (SELECT id, game_type, started_at, bbbv * 1000.0 / time_ms AS rate FROM (SELECT * FROM games")
+              .arg(RollingGames - 1)
+              .arg(std::max(1, maxPoints))
+        + m_selection.where
+        + QStringLiteral(") WHERE outcome = 0 AND time_ms > 0)) GROUP BY game_type, bucket ORDER BY game_type, bucket");
+    QSqlQuery query(m_database);
+    if (!run(query, text)) return {};
+    std::vector<RateSeries> series;
+    while (query.next()) {
+        const int32_t type = query.value(0).toInt();
+        if (series.empty() || series.back().gameType != type) {
+            series.emplace_back();
+            series.back().gameType = type;
+            series.back().perPoint = 0;
+        }
+        RateSeries& into = series.back();
+        const int64_t games = query.value(5).toLongLong();
+        into.games += games;
+        into.perPoint = std::max(into.perPoint, games);
+        into.points.push_back({ query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble() });
+    }
+    return series;
+}
+
+WinRateSeries HistoryFigures::winRate(int maxPoints)
+{
+    // Each game's week counted from the first week with a game; weeks are put together k at a
+    // time, k the least that leaves at most maxPoints periods.
+    const QString text = QStringLiteral("SELECT first + (week - first) / k * k AS period, MAX(k), "
+                                        "100.0 * SUM(outcome = 0) / COUNT(*), COUNT(*) FROM ("
+                                        "SELECT week, outcome, MIN(week) OVER () AS first, "
+                                        "(MAX(week) OVER () - MIN(week) OVER ()) / %1 + 1 AS k FROM ("
+                                        "SELECT (started_at - %2) / %3 AS week, outcome FROM games")
+                             .arg(std::max(1, maxPoints))
+                             .arg(kMondayMs)
+                             .arg(kWeekMs)
+        + m_selection.where + QStringLiteral(")) GROUP BY period ORDER BY period");
+    QSqlQuery query(m_database);
+    WinRateSeries series;
+    if (!run(query, text)) return series;
+    while (query.next()) {
+        series.weeks = query.value(1).toLongLong();
+        series.points.push_back({ query.value(0).toLongLong() * kWeekMs + kMondayMs, query.value(2).toDouble(),
+            query.value(3).toLongLong() });
+    }
+    return series;
+}
