@@ -1,28 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/HistoryWindow.h"
 
+#include "ui/FiguresLoader.h"
 #include "ui/GameSummary.h"
+#include "ui/HistoryCharts.h"
+#include "ui/StatisticsModel.h"
 
 #include <QBoxLayout>
-#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <algorithm>
 
 namespace {
@@ -43,42 +41,14 @@ template <typename T> std::optional<T> chosen(const QComboBox* box)
     return value.value<T>();
 }
 
-QChartView* chartView(QWidget* parent, const QString& name, const QString& description)
+// The games the statistics and the charts are taken over: those the filters let through, of
+// every outcome, since they tell won and lost games apart themselves.
+GameSelection figuresSelection(HistoryFilter filter)
 {
-    auto* view = new QChartView(new QChart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setAccessibleName(name);
-    view->setAccessibleDescription(description);
-    view->setFocusPolicy(Qt::StrongFocus);
-    view->chart()->setTitle(name);
-    view->chart()->legend()->hide();
-    view->setMinimumSize(480, 220);
-    return view;
+    filter.outcome.reset();
+    return { HistoryModel::whereClause(filter),
+        [filter](QSqlQuery& query) { HistoryModel::bindFilter(query, filter); } };
 }
-
-// The best of each game type and mode, its numbers written as the games table writes them.
-class BestsModel : public QSqlQueryModel {
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignVCenter | (index.column() >= 2 ? Qt::AlignRight : Qt::AlignLeft));
-        const QVariant value = QSqlQueryModel::data(index, Qt::DisplayRole);
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return QSqlQueryModel::data(index, role);
-        switch (index.column()) {
-            case 0: return HistoryModel::typeName(value.toInt());
-            case 1: return value.toInt() != 0 ? HistoryWindow::tr("No guessing") : HistoryWindow::tr("Classic");
-            case 3: return GameSummary::Seconds(value.toLongLong());
-            case 4: return value.isNull() ? QString() : GameSummary::Ratio(value.toDouble());
-            default: return value;
-        }
-    }
-};
-
-constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
-constexpr qint64 kWeekMs = 7 * kDayMs;
-constexpr qint64 kMondayMs = 4 * kDayMs;
 
 } // namespace
 
@@ -131,28 +101,33 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     gamesLayout->addWidget(m_table);
     gamesLayout->addWidget(m_count);
 
-    m_bests = new BestsModel(this);
+    m_bests = new StatisticsModel(this);
     m_bestsTable = new QTableView(this);
     m_bestsTable->setObjectName(QStringLiteral("tblBests"));
-    m_bestsTable->setAccessibleName(tr("Personal bests"));
+    m_bestsTable->setAccessibleName(tr("Statistics of each game type and mode"));
     m_bestsTable->setModel(m_bests);
     m_bestsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_bestsTable->setTabKeyNavigation(false);
     m_bestsTable->verticalHeader()->hide();
     m_bestsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    m_chartPage = new QWidget(this);
-    auto* chartLayout = new QVBoxLayout(m_chartPage);
-    m_rateChart = chartView(m_chartPage, tr("3BV/s of won games"), tr("3BV per second of each won game, by its date"));
-    m_winChart = chartView(m_chartPage, tr("Win rate by week"), tr("The share of games won in each week, in percent"));
-    chartLayout->addWidget(m_rateChart);
-    chartLayout->addWidget(m_winChart);
+    m_charts = new HistoryCharts(this);
+    m_chartPage = m_charts;
+    m_rateChart = m_charts->rateChart();
+    m_winChart = m_charts->winChart();
+    // Read off the game's thread; a refresh asked for while one is read waits for it, folded into one.
+    m_figures = new FiguresLoader(m_database, this);
+    connect(m_figures, &FiguresLoader::statisticsRead, m_bests, &StatisticsModel::setFigures);
+    connect(m_figures, &FiguresLoader::chartsRead, m_charts, &HistoryCharts::showFigures);
 
     m_pages = new QTabWidget(this);
     m_pages->addTab(gamesPage, tr("&Games"));
-    m_pages->addTab(m_bestsTable, tr("&Personal bests"));
+    m_pages->addTab(m_bestsTable, tr("&Statistics"));
     m_pages->addTab(m_chartPage, tr("C&harts"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { refreshCharts(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        readStatistics();
+        refreshCharts();
+    });
 
     m_replay = new QPushButton(tr("&Replay"), this);
     m_playAgain = new QPushButton(tr("Play this &board again"), this);
@@ -235,101 +210,22 @@ void HistoryWindow::applyFilter()
 
 void HistoryWindow::refreshBests()
 {
-    // The best of each game type and mode among the games the type and mode filters let
-    // through; only won games have a time and a rate to be best by.
-    HistoryFilter filter = m_games->filter();
-    filter.outcome = 0;
-    QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT game_type, no_guess, COUNT(*), MIN(time_ms), "
-                                 "MAX(CASE WHEN time_ms > 0 THEN bbbv * 1000.0 / time_ms END) FROM games")
-        + HistoryModel::whereClause(filter)
-        + QStringLiteral(" GROUP BY game_type, no_guess ORDER BY game_type, no_guess"));
-    HistoryModel::bindFilter(query, filter);
-    query.exec();
-    m_bests->setQuery(std::move(query));
-    const QStringList headers { tr("Type"), tr("Mode"), tr("Games won"), tr("Best time (s)"), tr("Best 3BV/s") };
-    for (int i = 0; i < headers.size(); ++i)
-        m_bests->setHeaderData(i, Qt::Horizontal, headers[i]);
+    m_bestsStale = true;
+    readStatistics();
+}
+
+void HistoryWindow::readStatistics()
+{
+    if (!m_bestsStale || m_pages->currentWidget() != m_bestsTable) return;
+    m_bestsStale = false;
+    m_figures->readStatistics(figuresSelection(m_games->filter()));
 }
 
 void HistoryWindow::refreshCharts()
 {
     if (!m_chartsStale || m_pages->currentWidget() != m_chartPage) return;
     m_chartsStale = false;
-    const HistoryFilter& filter = m_games->filter();
-
-    HistoryFilter won = filter;
-    won.outcome = 0;
-    QSqlQuery rates(m_database);
-    rates.setForwardOnly(true);
-    rates.prepare(QStringLiteral("SELECT started_at, bbbv * 1000.0 / time_ms FROM games")
-        + HistoryModel::whereClause(won) + QStringLiteral(" AND time_ms > 0 ORDER BY started_at"));
-    HistoryModel::bindFilter(rates, won);
-    QList<QPointF> points;
-    double top = 0;
-    if (rates.exec())
-        while (rates.next()) {
-            points.append(QPointF(rates.value(0).toDouble(), rates.value(1).toDouble()));
-            top = std::max(top, rates.value(1).toDouble());
-        }
-    QChart* chart = m_rateChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-    auto* series = new QScatterSeries;
-    series->setMarkerSize(6);
-    series->replace(points);
-    chart->addSeries(series);
-    auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("yyyy-MM-dd"));
-    time->setTitleText(tr("Date"));
-    const qint64 first = points.isEmpty() ? QDateTime::currentMSecsSinceEpoch() : qint64(points.first().x());
-    const qint64 last = points.isEmpty() ? first : qint64(points.last().x());
-    time->setRange(QDateTime::fromMSecsSinceEpoch(first - kDayMs), QDateTime::fromMSecsSinceEpoch(last + kDayMs));
-    auto* rate = new QValueAxis;
-    rate->setTitleText(tr("3BV/s"));
-    rate->setRange(0, top > 0 ? top * 1.1 : 1.0);
-    chart->addAxis(time, Qt::AlignBottom);
-    chart->addAxis(rate, Qt::AlignLeft);
-    series->attachAxis(time);
-    series->attachAxis(rate);
-
-    HistoryFilter played = filter;
-    played.outcome.reset();
-    QSqlQuery weeks(m_database);
-    weeks.setForwardOnly(true);
-    // Weeks from Monday (UTC): the first Monday of 1970 came four days after its start.
-    weeks.prepare(QStringLiteral("SELECT (started_at - ?) / ? AS week, 100.0 * SUM(outcome = 0) / COUNT(*) FROM games")
-        + HistoryModel::whereClause(played) + QStringLiteral(" GROUP BY week ORDER BY week"));
-    weeks.addBindValue(kMondayMs);
-    weeks.addBindValue(kWeekMs);
-    HistoryModel::bindFilter(weeks, played);
-    QList<QPointF> share;
-    if (weeks.exec())
-        while (weeks.next())
-            share.append(QPointF(double(weeks.value(0).toLongLong() * kWeekMs + kMondayMs), weeks.value(1).toDouble()));
-    chart = m_winChart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-    auto* line = new QLineSeries;
-    line->setPointsVisible(true);
-    line->replace(share);
-    chart->addSeries(line);
-    auto* weekAxis = new QDateTimeAxis;
-    weekAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
-    weekAxis->setTitleText(tr("Week"));
-    const qint64 firstWeek = share.isEmpty() ? QDateTime::currentMSecsSinceEpoch() : qint64(share.first().x());
-    const qint64 lastWeek = share.isEmpty() ? firstWeek : qint64(share.last().x());
-    weekAxis->setRange(QDateTime::fromMSecsSinceEpoch(firstWeek - kWeekMs / 2),
-        QDateTime::fromMSecsSinceEpoch(lastWeek + kWeekMs / 2));
-    auto* percent = new QValueAxis;
-    percent->setTitleText(tr("Won (%)"));
-    percent->setRange(0, 100);
-    chart->addAxis(weekAxis, Qt::AlignBottom);
-    chart->addAxis(percent, Qt::AlignLeft);
-    line->attachAxis(weekAxis);
-    line->attachAxis(percent);
+    m_figures->readCharts(figuresSelection(m_games->filter()), HistoryCharts::MaxPoints);
 }
 
 int64_t HistoryWindow::selectedGame() const

@@ -7,19 +7,22 @@
 #include <QSqlDatabase>
 #include <cstdint>
 
+class FiguresLoader;
+class HistoryCharts;
+class StatisticsModel;
 class QChartView;
 class QComboBox;
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
 
-// Every game of the history: a table to sort and filter, the personal bests of each game type,
-// and charts of 3BV/s and of the win rate. The game chosen can be replayed, played again or
-// exported; a replay file can be imported. Hidden, not destroyed, when closed.
+// Every game of the history: a table to sort and filter, the statistics and personal bests of
+// each game type and mode, and charts of 3BV/s and of the win rate. The game chosen can be
+// replayed, played again or exported; a replay file can be imported. Hidden, not destroyed, when
+// closed.
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,13 +43,16 @@ public:
     HistoryModel* games() const { return m_games; }
     QTableView* gameTable() const { return m_table; }
     QTableView* bestsTable() const { return m_bestsTable; }
-    QSqlQueryModel* bests() const { return m_bests; }
+    StatisticsModel* bests() const { return m_bests; }
     QTabWidget* pages() const { return m_pages; }
     QComboBox* typeFilter() const { return m_type; }
     QComboBox* modeFilter() const { return m_mode; }
     QComboBox* outcomeFilter() const { return m_outcome; }
     QChartView* rateChart() const { return m_rateChart; }
     QChartView* winChart() const { return m_winChart; }
+    HistoryCharts* charts() const { return m_charts; }
+    // Reads the statistics and the charts off the game's thread.
+    FiguresLoader* figuresLoader() const { return m_figures; }
     QPushButton* replayButton() const { return m_replay; }
     QPushButton* playAgainButton() const { return m_playAgain; }
     QPushButton* exportButton() const { return m_export; }
@@ -64,7 +70,9 @@ signals:
 
 private:
     void applyFilter();
+    // Reads the statistics again when their page is in sight; else when it next comes into sight.
     void refreshBests();
+    void readStatistics();
     // Draws the charts again when their page is in sight; else when it next comes into sight.
     void refreshCharts();
     void chooseFirstGame();
@@ -72,7 +80,8 @@ private:
 
     QSqlDatabase m_database;
     HistoryModel* m_games = nullptr;
-    QSqlQueryModel* m_bests = nullptr;
+    StatisticsModel* m_bests = nullptr;
+    bool m_bestsStale = true;
     QTabWidget* m_pages = nullptr;
     QTableView* m_table = nullptr;
     QTableView* m_bestsTable = nullptr;
@@ -84,6 +93,8 @@ private:
     QChartView* m_winChart = nullptr;
     QWidget* m_chartPage = nullptr;
     bool m_chartsStale = true;
+    HistoryCharts* m_charts = nullptr;
+    FiguresLoader* m_figures = nullptr;
     QPushButton* m_replay = nullptr;
     QPushButton* m_playAgain = nullptr;
     QPushButton* m_export = nullptr;

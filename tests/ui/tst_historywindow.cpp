@@ -3,7 +3,10 @@
 // bests, the charts, the buttons, and the names a screen reader reads.
 #include "store/HistoryStore.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/FiguresLoader.h"
+#include "ui/HistoryCharts.h"
 #include "ui/HistoryWindow.h"
+#include "ui/StatisticsModel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -197,37 +200,59 @@ private slots:
         QCOMPARE(window.replayButton()->isEnabled(), !ids.isEmpty());
         QCOMPARE(window.exportButton()->isEnabled(), !ids.isEmpty());
 
-        QStringList rows;
-        const QSqlQueryModel* best = window.bests();
-        for (int row = 0; row < best->rowCount(); ++row) {
-            QStringList fields;
-            for (int column = 0; column < best->columnCount(); ++column)
-                fields << cell(best, row, column);
-            rows << fields.join(u' ');
-        }
-        QCOMPARE(rows.join(u'|'), bests);
+        // The statistics and the charts are read once their page is in sight.
+        const auto statistics = [&] {
+            QStringList rows;
+            const StatisticsModel* best = window.bests();
+            for (int row = 0; row < best->rowCount(); ++row) {
+                QStringList fields;
+                for (int column : { StatisticsModel::Type, StatisticsModel::Mode, StatisticsModel::Won,
+                         StatisticsModel::BestTime, StatisticsModel::BestRate })
+                    fields << cell(best, row, column);
+                rows << fields.join(u' ');
+            }
+            return rows.join(u'|');
+        };
+        window.pages()->setCurrentWidget(window.bestsTable());
+        QTRY_VERIFY(!window.figuresLoader()->reading());
+        QCOMPARE(statistics(), bests);
 
         window.pages()->setCurrentWidget(window.rateChart()->parentWidget());
-        const QList<QAbstractSeries*> series = window.rateChart()->chart()->series();
-        QCOMPARE(series.size(), 1);
-        QCOMPARE(static_cast<QScatterSeries*>(series[0])->count(), ratePoints);
+        QTRY_VERIFY(!window.figuresLoader()->reading());
+        int points = 0;
+        for (QAbstractSeries* series : window.rateChart()->chart()->series())
+            if (const auto* games = qobject_cast<QScatterSeries*>(series)) points += int(games->count());
+        QCOMPARE(points, ratePoints);
     }
 
-    // 3BV/s of each won game at its date; the win rate of each week over all its games.
+    // 3BV/s of each won game at its date, a series and its rolling mean per game type; the win
+    // rate of each week over all its games.
     void theCharts()
     {
         History history;
         HistoryWindow window(history.store.database());
         window.show();
-        QVERIFY(window.rateChart()->chart()->series().isEmpty()); // drawn when first looked at
+        QSignalSpy drawn(window.charts(), &HistoryCharts::drawn);
         QTest::keyClick(window.pages()->tabBar(), Qt::Key_Right);
         QTest::keyClick(window.pages()->tabBar(), Qt::Key_Right);
         QCOMPARE(window.pages()->currentWidget(), window.rateChart()->parentWidget());
-        const auto* rates = static_cast<QScatterSeries*>(window.rateChart()->chart()->series().value(0));
-        QVERIFY(rates);
-        const QList<QPointF> expected { { double(kStart), 0.5 }, { double(kStart + 2 * kDay), 0.75 },
-            { double(kStart + 7 * kDay), 1.2 }, { double(kStart + 8 * kDay), 1.0 } };
-        QCOMPARE(rates->points(), expected);
+        QVERIFY(window.rateChart()->chart()->series().isEmpty()); // read off the game's thread
+        QVERIFY(drawn.wait());
+        const QList<QAbstractSeries*> series = window.rateChart()->chart()->series();
+        QCOMPARE(series.size(), 4);
+        const auto* beginner = qobject_cast<QScatterSeries*>(series[0]);
+        const auto* beginnerMean = qobject_cast<QLineSeries*>(series[1]);
+        const auto* expert = qobject_cast<QScatterSeries*>(series[2]);
+        QVERIFY(beginner && beginnerMean && expert);
+        QCOMPARE(beginner->name(), QStringLiteral("Beginner"));
+        QCOMPARE(beginnerMean->name(), QStringLiteral("Beginner, mean of 20"));
+        QCOMPARE(beginner->points(),
+            (QList<QPointF> {
+                { double(kStart), 0.5 }, { double(kStart + 2 * kDay), 0.75 }, { double(kStart + 8 * kDay), 1.0 } }));
+        QCOMPARE(beginnerMean->points(),
+            (QList<QPointF> {
+                { double(kStart), 0.5 }, { double(kStart + 2 * kDay), 0.625 }, { double(kStart + 8 * kDay), 0.75 } }));
+        QCOMPARE(expert->points(), (QList<QPointF> { { double(kStart + 7 * kDay), 1.2 } }));
         const auto* weeks = static_cast<QLineSeries*>(window.winChart()->chart()->series().value(0));
         QVERIFY(weeks);
         QCOMPARE(weeks->count(), 2);
