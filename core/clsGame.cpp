@@ -309,6 +309,14 @@ void clsGame::HasWon()
     if (Started == 0) return;
     if (m_board.CellsNotSelected() != 0) return;
     Recorder.Finish(RecordOutcome::Won, NoGuessGame);
+    // Counted beside the history's row, before anything is drawn or asked: a program ended at any
+    // later moment, the name prompt open, leaves the two agreeing. A replayed game was counted
+    // when it was played.
+    if (!m_replaying) {
+        m_settings.SetGamesWon(clsSettings::Counted(m_settings.GamesWon(), 1));
+        addTimeToStatistics();
+        m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
+    }
     m_board.ShowMines(ShowMinesAction::Flag);
     if (DrawBox) m_board.DrawAll(*DrawBox);
     IGameHost* host = Host();
@@ -323,7 +331,7 @@ void clsGame::HasWon()
         host->GameOver(GameOutcome::Won);
     }
     if (m_replaying) {
-        // A replayed game earned its best time and was counted when it was played.
+        // A replayed game earned its best time when it was played.
         if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Information);
         return;
     }
@@ -340,26 +348,26 @@ void clsGame::HasWon()
         lists[size_t(gameType)]->OpenNoGuessList(gameType);
     if (!NoBestTime && HasBestTimes(gameType) && lists[size_t(gameType)]) {
         clsHighscore& list = *lists[size_t(gameType)];
-        const QString unreadable = list.IsHighscore(points()) >= 0 ? list.UnreadableReason() : QString();
+        const QString unreadable = list.UnreadableReason();
         if (!unreadable.isEmpty()) {
             // Told before any name is asked for: the list on disk is left as it is.
-            m_dialogs.MessageBox(QCoreApplication::translate("clsGame",
-                                     "Congratulations! %1 seconds would be a best time, but it cannot be kept: the "
-                                     "best-time list cannot be read.\n\n%2\n\nThe list's files are left as they are.")
-                                     .arg(points())
-                                     .arg(unreadable),
-                QCoreApplication::translate("clsGame", "Best times"), IDialogs::Icon::Error);
-        } else if (list.IsHighscore(points()) >= 0) {
+            if (list.IsHighscore(points()) >= 0)
+                m_dialogs.MessageBox(
+                    QCoreApplication::translate("clsGame",
+                        "Congratulations! %1 seconds would be a best time, but it cannot be kept: the "
+                        "best-time list cannot be read.\n\n%2\n\nThe list's files are left as they are.")
+                        .arg(points())
+                        .arg(unreadable),
+                    QCoreApplication::translate("clsGame", "Best times"), IDialogs::Icon::Error);
+        } else if (list.EnterTime(points()) >= 0) {
+            // The time took its place on disk, nameless, before the player is congratulated: no other
+            // copy can take the place in between, and a program killed while the prompt is open keeps it.
             const QString name
                 = m_dialogs.InputBox(QCoreApplication::translate("clsGame",
                                          "Congratulations! You've got a highscore! \r\nPlease state your name."),
                     QStringLiteral("pBrackenholt"));
-            const int32_t again = m_settings.GameType();
-            if (HasBestTimes(again) && lists[size_t(again)]) lists[size_t(again)]->NewEntry(name, points());
+            list.NameEntry(name);
         }
     }
-    m_settings.SetGamesWon(clsSettings::Counted(m_settings.GamesWon(), 1));
-    addTimeToStatistics();
-    m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Information);
 }

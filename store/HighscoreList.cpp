@@ -163,3 +163,25 @@ QString HighscoreList::Navn(int32_t index) const
         --last;
     return name.mid(first, last - first);
 }
+
+void HighscoreList::SetNavn(int32_t index, const QString& navn)
+{
+    item(index);
+    // A place behind those in use holds no entry to name: it stays empty.
+    if (size_t(index) <= m_items.size()) m_items[size_t(index - 1)].Navn = fitName(navn);
+}
+
+int32_t HighscoreList::SamePointsBefore(int32_t index) const
+{
+    const int32_t points = Points(index);
+    const auto end = m_items.begin() + qMin(size_t(index - 1), m_items.size());
+    return int32_t(
+        std::count_if(m_items.begin(), end, [points](const HighscoreItem& i) { return i.Points == points; }));
+}
+
+int32_t HighscoreList::IndexOf(int32_t points, int32_t before) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Points == points && before-- == 0) return int32_t(i + 1);
+    return -1;
+}

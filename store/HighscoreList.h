@@ -48,6 +48,13 @@ public:
     // Error 6 for an index outside 1 to Count().
     int32_t Points(int32_t index) const;
     QString Navn(int32_t index) const;
+    // Gives the entry at the index (1 to Count()) another name.
+    void SetNavn(int32_t index, const QString& navn);
+    // How many entries before the index hold the same points as the entry at it.
+    int32_t SamePointsBefore(int32_t index) const;
+    // The index of the entry of these points that has `before` entries of the same points ahead
+    // of it, or -1.
+    int32_t IndexOf(int32_t points, int32_t before) const;
 
 private:
     const HighscoreItem& item(int32_t index) const;

@@ -20,6 +20,7 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
     m_program = program;
     m_numberOfItems = numberOfItems;
     m_unstored.clear();
+    m_awaiting.reset();
     const QString key = KeyOf(program);
     const QString count = QStringLiteral("Count");
     const QString data = QStringLiteral("Data");
@@ -29,7 +30,9 @@ void clsHighscore::OpenList(const QString& program, int16_t numberOfItems)
         const StoreLock lock(m_registry.lockFile());
         if (lock.Locked()) m_registry.clearLeftovers(key);
     }
-    m_list = HighscoreList::Decode(m_registry.queryValue(key, count), m_registry.queryValue(key, data), numberOfItems);
+    m_stored
+        = HighscoreList::Decode(m_registry.queryValue(key, count), m_registry.queryValue(key, data), numberOfItems);
+    m_list = m_stored;
     m_keepStored = m_registry.isUnreadable(key, count) || m_registry.isUnreadable(key, data);
 }
 
@@ -42,9 +45,11 @@ void clsHighscore::OpenNoGuessList(int32_t gameType)
 void clsHighscore::CloseList()
 {
     SaveHighscore();
+    m_stored = HighscoreList();
     m_list = HighscoreList();
     m_program.clear();
     m_unstored.clear();
+    m_awaiting.reset();
     m_keepStored = false;
 }
 
@@ -56,51 +61,126 @@ QString clsHighscore::UnreadableReason() const
     return count.isEmpty() ? m_registry.unreadableReason(key, QStringLiteral("Data")) : count;
 }
 
-void clsHighscore::apply(HighscoreList& list, const Unstored& change) const
+void clsHighscore::apply(HighscoreList& list, const Unstored& change, std::optional<AwaitingName>& awaiting) const
 {
-    if (change.clear)
-        list.Clear(change.numberOfItems);
-    else
-        list.NewEntry(change.navn, change.points);
+    switch (change.kind) {
+        case Unstored::Kind::Clear:
+            list.Clear(change.numberOfItems);
+            awaiting.reset();
+            break;
+        case Unstored::Kind::Entry: {
+            const int32_t place = list.IsHighscore(change.points);
+            list.NewEntry(change.navn, change.points);
+            if (change.awaitsName)
+                awaiting = place < 0 ? std::nullopt
+                                     : std::optional(AwaitingName { change.points, list.SamePointsBefore(place) });
+            break;
+        }
+        case Unstored::Kind::Naming:
+            if (awaiting) {
+                const int32_t place = list.IndexOf(awaiting->points, awaiting->samePointsBefore);
+                // Only an entry still nameless can be the one this run entered.
+                if (place > 0 && list.Navn(place).isEmpty()) list.SetNavn(place, change.navn);
+            }
+            awaiting.reset();
+            break;
+    }
 }
 
-bool clsHighscore::SaveHighscore()
+HighscoreList clsHighscore::withUnstored(std::optional<AwaitingName>* awaiting) const
 {
-    if (m_program.isEmpty() || m_keepStored) return true;
+    HighscoreList list = m_stored;
+    std::optional<AwaitingName> waiting = m_awaiting;
+    for (const Unstored& change : m_unstored)
+        apply(list, change, waiting);
+    if (awaiting) *awaiting = waiting;
+    return list;
+}
+
+void clsHighscore::addUnstored(const Unstored& change)
+{
+    m_unstored.push_back(change);
+    try {
+        m_list = withUnstored();
+    } catch (const HighscoreError&) {
+        // A clearing to no places at all is refused, and leaves nothing to store.
+        m_unstored.pop_back();
+        throw;
+    }
+}
+
+std::optional<HighscoreList> clsHighscore::readLocked(bool tell)
+{
     const QString key = KeyOf(m_program);
     const QString count = QStringLiteral("Count");
     const QString data = QStringLiteral("Data");
-    const StoreLock lock(m_registry.lockFile());
-    if (!lock.Locked()) {
-        m_registry.tellFailure(m_registry.valueFile(key, count, Registry::Type::String), lock.Why());
-        return false;
-    }
-    m_registry.clearLeftovers(key);
-    // The list as it is on disk now, which another copy of the game may have changed.
+    // Another copy of the game may have changed the list since this one last read it.
     if (m_registry.isUnreadable(key, count) || m_registry.isUnreadable(key, data)) {
         m_keepStored = true;
-        return false;
+        return std::nullopt;
     }
     std::optional<Registry::Value> storedCount;
     std::optional<Registry::Value> storedData;
     QString why;
     if (!m_registry.readValue(key, count, storedCount, why)) {
-        m_registry.tellFailure(
-            m_registry.valueFile(key, count, storedCount ? storedCount->type : Registry::Type::String), why);
-        return false;
+        if (tell)
+            m_registry.tellFailure(
+                m_registry.valueFile(key, count, storedCount ? storedCount->type : Registry::Type::String), why);
+        return std::nullopt;
     }
     if (!m_registry.readValue(key, data, storedData, why)) {
-        m_registry.tellFailure(m_registry.valueFile(key, data, Registry::Type::Binary), why);
+        if (tell) m_registry.tellFailure(m_registry.valueFile(key, data, Registry::Type::Binary), why);
+        return std::nullopt;
+    }
+    // A list repaired since it could not be read is written again.
+    m_keepStored = false;
+    return HighscoreList::Decode(storedCount, storedData, m_numberOfItems);
+}
+
+void clsHighscore::refreshLocked(const StoreLock& lock)
+{
+    if (!lock.Locked()) return;
+    std::optional<HighscoreList> stored = readLocked(false);
+    if (!stored) return;
+    m_stored = std::move(*stored);
+    m_list = withUnstored();
+}
+
+void clsHighscore::Refresh()
+{
+    if (m_program.isEmpty()) return;
+    const StoreLock lock(m_registry.lockFile());
+    refreshLocked(lock);
+}
+
+bool clsHighscore::saveLocked(const StoreLock& lock)
+{
+    if (m_program.isEmpty() || m_keepStored) return true;
+    const QString key = KeyOf(m_program);
+    if (!lock.Locked()) {
+        m_registry.tellFailure(m_registry.valueFile(key, QStringLiteral("Count"), Registry::Type::String), lock.Why());
         return false;
     }
-    HighscoreList list = HighscoreList::Decode(storedCount, storedData, m_numberOfItems);
-    for (const Unstored& change : m_unstored)
-        apply(list, change);
-    if (!WriteStringValue(key, count, list.EncodeCount()) || !WriteBinaryValue(key, data, list.EncodeData()))
+    m_registry.clearLeftovers(key);
+    std::optional<HighscoreList> stored = readLocked(true);
+    if (!stored) return false;
+    m_stored = std::move(*stored);
+    std::optional<AwaitingName> awaiting;
+    m_list = withUnstored(&awaiting);
+    if (!WriteStringValue(key, QStringLiteral("Count"), m_list.EncodeCount())
+        || !WriteBinaryValue(key, QStringLiteral("Data"), m_list.EncodeData()))
         return false;
-    m_list = std::move(list);
+    m_stored = m_list;
+    m_awaiting = awaiting;
     m_unstored.clear();
     return true;
+}
+
+bool clsHighscore::SaveHighscore()
+{
+    if (m_program.isEmpty() || m_keepStored) return true;
+    const StoreLock lock(m_registry.lockFile());
+    return saveLocked(lock);
 }
 
 void clsHighscore::requireOpen() const
@@ -108,27 +188,44 @@ void clsHighscore::requireOpen() const
     if (m_program.isEmpty()) throw HighscoreError(500, QStringLiteral("No highscore list is open"));
 }
 
-int32_t clsHighscore::IsHighscore(int32_t points) const
+int32_t clsHighscore::IsHighscore(int32_t points)
 {
     requireOpen();
+    Refresh();
     return m_list.IsHighscore(points);
 }
 
 void clsHighscore::NewEntry(const QString& navn, int32_t points)
 {
     requireOpen();
-    const Unstored change { false, std::nullopt, navn, points };
-    apply(m_list, change);
-    m_unstored.push_back(change);
+    addUnstored({ Unstored::Kind::Entry, std::nullopt, navn, points, false });
+    SaveHighscore();
+}
+
+int32_t clsHighscore::EnterTime(int32_t points)
+{
+    requireOpen();
+    // The place is decided and taken under one lock: no other copy can fill it in between.
+    const StoreLock lock(m_registry.lockFile());
+    refreshLocked(lock);
+    const int32_t place = m_list.IsHighscore(points);
+    if (place < 0) return -1;
+    addUnstored({ Unstored::Kind::Entry, std::nullopt, QString(), points, true });
+    saveLocked(lock);
+    return place;
+}
+
+void clsHighscore::NameEntry(const QString& navn)
+{
+    if (m_program.isEmpty()) return;
+    addUnstored({ Unstored::Kind::Naming, std::nullopt, navn, 0, false });
     SaveHighscore();
 }
 
 void clsHighscore::ClearList(std::optional<double> numberOfItems)
 {
     requireOpen();
-    const Unstored change { true, numberOfItems, QString(), 0 };
-    apply(m_list, change);
-    m_unstored.push_back(change);
+    addUnstored({ Unstored::Kind::Clear, numberOfItems, QString(), 0, false });
     SaveHighscore();
 }
 

@@ -87,6 +87,8 @@ void frmHighscore::RefreshScores()
     m_lstData->setAccessibleName(m_scoreTab->tabText(tab));
     m_lstData->clear();
     if (!list) return;
+    // As another copy of the game may have left it.
+    list->Refresh();
     try {
         for (int32_t i = 1; i <= list->ListCount(); ++i) {
             // Only the tenth place is one digit wider than the places above it.

@@ -24,7 +24,8 @@ public:
     // The lists of games without guessing, shown instead while noGuess says the option is on.
     void SetNoGuessLists(std::array<clsHighscore*, 3> lists, std::function<bool()> noGuess);
 
-    // Fills the list box from the list of the selected tab; an error of the list ends it quietly.
+    // Fills the list box from the list of the selected tab as it is on disk now; an error of the list
+    // ends it quietly.
     void RefreshScores();
 
 protected:

@@ -259,8 +259,7 @@ private slots:
     {
         const QString folder = freshFolder(m_root, m_seeded, QStringLiteral("read-only"));
         const Files old = storedFiles(folder);
-        const QString beginnerCount
-            = folder + QStringLiteral("/registry/HKEY_CURRENT_USER/Highscore/Brackenholt.Beginner/Count.REG_SZ");
+        const QString settingsFile = folder + QStringLiteral("/Brackenholt.conf");
         FakeDialogs dialogs;
         {
             World w(folder, dialogs);
@@ -278,8 +277,8 @@ private slots:
             QCOMPARE(w.beginner.Navn(1), QStringLiteral("Ann"));
             QCOMPARE(dialogs.messages.size(), size_t(1));
             QCOMPARE(dialogs.messages.front().title, QStringLiteral("Error"));
-            // The best time is the first thing the run stores, the moment its name is entered.
-            QCOMPARE(dialogs.messages.front().text, StorageNotice::Text(beginnerCount, qt_error_string(EROFS)));
+            // The win's statistics are the first thing the run stores, the moment the game is won.
+            QCOMPARE(dialogs.messages.front().text, StorageNotice::Text(settingsFile, qt_error_string(EROFS)));
             w.end();
         }
         QCOMPARE(dialogs.messages.size(), size_t(1));

@@ -270,6 +270,38 @@ private slots:
         QCOMPARE(w.settings.GamesWon(), 1);
     }
 
+    // While the name prompt is open the win is counted and its time is in the list, nameless, as
+    // another start would read them: a program killed then keeps both. The name comes at its close.
+    void aWinIsOnDiskWhileTheNamePromptIsOpen()
+    {
+        TestWorld w;
+        w.settings.SetGameType(GameType::Beginner);
+        w.settings.SetGamesUnfinished(3);
+        QStringList seen;
+        w.dialogs.onInputBox = [&] {
+            SettingsStore store(w.store.filePath());
+            clsSettings onDisk(store);
+            seen << QStringLiteral("won %1, unfinished %2, time %3")
+                        .arg(onDisk.GamesWon())
+                        .arg(onDisk.GamesUnfinished())
+                        .arg(onDisk.GamesTimePlayed());
+            const Registry registry(w.registry.rootFolder());
+            const QString key = clsHighscore::KeyOf(QStringLiteral("Brackenholt.Beginner"));
+            const HighscoreList list = HighscoreList::Decode(registry.queryValue(key, QStringLiteral("Count")),
+                registry.queryValue(key, QStringLiteral("Data")), 10);
+            seen << QStringLiteral("'%1' %2").arg(list.Navn(1)).arg(list.Points(1));
+        };
+        WinWithBestTime(w, QStringLiteral("042"));
+        QCOMPARE(seen, (QStringList { "won 1, unfinished 2, time 42", "'' 42" }));
+        QCOMPARE(w.dialogs.prompts.size(), 1);
+        Registry registry(w.registry.rootFolder());
+        clsHighscore again(registry);
+        again.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+        QCOMPARE(again.Navn(1), QStringLiteral("Ann"));
+        QCOMPARE(again.Points(1), 42);
+        QCOMPARE(again.Points(2), 0);
+    }
+
     void winWithoutAPlaceAsksNoName()
     {
         TestWorld w;

@@ -137,6 +137,97 @@ private slots:
             QStringList({ QStringLiteral("Brackenholt.conf"), QStringLiteral("registry") }));
     }
 
+    // A best time is decided from the list as the other copy left it, not as this one read it at
+    // its start: a place the other freed is taken and stored, a place it took is not offered.
+    void aBestTimeIsDecidedFromTheListOnDisk_data()
+    {
+        QTest::addColumn<bool>("reset"); // the other copy resets the full list, else fills the empty one
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QStringList>("best");
+        QTest::newRow("the other copy reset the list") << true << 1 << QStringList { "Ann 30" };
+        QStringList bob;
+        for (int i = 0; i < 10; ++i)
+            bob << QStringLiteral("Bob %1").arg(5 + i);
+        QTest::newRow("the other copy filled the list") << false << -1 << bob;
+    }
+    void aBestTimeIsDecidedFromTheListOnDisk()
+    {
+        QFETCH(bool, reset);
+        QFETCH(int, place);
+        QFETCH(QStringList, best);
+        QTemporaryDir dir;
+        if (reset) {
+            Copy before(dir.path());
+            for (int i = 0; i < 10; ++i)
+                before.list.NewEntry(QStringLiteral("Old"), 10 + i);
+        }
+        {
+            Copy a(dir.path());
+            Copy b(dir.path());
+            if (reset)
+                b.list.ClearList();
+            else
+                for (int i = 0; i < 10; ++i)
+                    b.list.NewEntry(QStringLiteral("Bob"), 5 + i);
+            QCOMPARE(a.list.IsHighscore(30), place);
+            QCOMPARE(a.list.EnterTime(30), place);
+            a.list.NameEntry(QStringLiteral("Ann"));
+            QCOMPARE(names(a.list), best);
+        }
+        Copy after(dir.path());
+        QCOMPARE(names(after.list), best);
+    }
+
+    // The name given after the prompt goes to the entry this copy made before it, however the
+    // other copy changed the list meanwhile; an entry pushed off the list is not put back.
+    void theNameGoesToThisCopysEntry_data()
+    {
+        QTest::addColumn<QStringList>("before"); // the list at the start of both, as "name points"
+        QTest::addColumn<int>("points"); // A's best time, entered nameless and named "Ann"
+        QTest::addColumn<QStringList>("meanwhile"); // B's entries while A's prompt is open ("-" nameless)
+        QTest::addColumn<QStringList>("best");
+        QTest::newRow("better and equal times after it")
+            << QStringList() << 30 << QStringList { "Bob 20", "Cy 30", "- 30" }
+            << QStringList { "Bob 20", "Ann 30", "Cy 30", " 30" };
+        QTest::newRow("an older nameless entry of the same time") << QStringList { "- 30",
+            "Old 30" } << 30 << QStringList { "- 30" } << QStringList { " 30", "Old 30", "Ann 30", " 30" };
+        QStringList nine;
+        for (int i = 0; i < 9; ++i)
+            nine << QStringLiteral("Old %1").arg(10 + i);
+        QTest::newRow("pushed off the list")
+            << nine << 90 << QStringList { "Bob 5" } << (QStringList { "Bob 5" } + nine);
+    }
+    void theNameGoesToThisCopysEntry()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, points);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QStringList, best);
+        QTemporaryDir dir;
+        const auto enter = [](clsHighscore& list, const QString& entry) {
+            const QStringList word = entry.split(u' ');
+            if (word[0] == u'-')
+                QVERIFY(list.EnterTime(word[1].toInt()) > 0);
+            else
+                list.NewEntry(word[0], word[1].toInt());
+        };
+        {
+            Copy earlier(dir.path());
+            for (const QString& entry : before)
+                enter(earlier.list, entry);
+        }
+        {
+            Copy a(dir.path());
+            Copy b(dir.path());
+            QVERIFY(a.list.EnterTime(points) > 0);
+            for (const QString& entry : meanwhile)
+                enter(b.list, entry);
+            a.list.NameEntry(QStringLiteral("Ann"));
+        }
+        Copy after(dir.path());
+        QCOMPARE(names(after.list), best);
+    }
+
     // A write sees what the other copy stored before it: the options it did not change come
     // back as the other copy left them.
     void aWriteReadsTheOtherCopysOptions()
