@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "store/InputLog.h"
+#include "store/WalCheck.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,14 +11,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <QVariant>
 #include <atomic>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +37,11 @@ constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
 // ... and the one that says another connection holds the file.
 constexpr int SqliteBusy = 5;
+
+// Lines of a check's findings told to the player; the rest says no more.
+constexpr int kToldFindings = 3;
+// Games read at a time from a damaged file.
+constexpr int kCarryBatch = 256;
 
 // How long a write of another copy of the game is waited for, in milliseconds.
 constexpr int kBusyTimeoutMs = 5000;
@@ -76,6 +91,14 @@ const std::vector<QStringList>& migrationSteps()
             QStringLiteral("ALTER TABLE games ADD COLUMN not_counted INTEGER NOT NULL DEFAULT 0"),
             QStringLiteral("UPDATE games SET not_counted = (CASE WHEN hint_used <> 0 THEN 1 ELSE 0 END) "
                            "| (CASE WHEN length(start_cells) > 0 THEN 16 ELSE 0 END)"),
+            // The file's identity, which every change to the games carries into the log (see
+            // WalCheck): the game's own transactions raise the serial and note where they began,
+            // a deletion by anyone raises it.
+            QStringLiteral("CREATE TABLE history_mark (mark BLOB NOT NULL, serial INTEGER NOT NULL, "
+                           "previous INTEGER NOT NULL)"),
+            QStringLiteral("INSERT INTO history_mark VALUES (randomblob(16), 0, -1)"),
+            QStringLiteral("CREATE TRIGGER games_deleted AFTER DELETE ON games "
+                           "BEGIN UPDATE history_mark SET serial = serial + 1; END"),
         },
     };
     return steps;
@@ -121,10 +144,75 @@ bool makeFolder(const QString& path)
     return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
 }
 
+bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// The name SQLite opens a file by to read it as it stands, without its log and making nothing
+// beside it; with the connect options this needs.
+QString immutableName(const QString& file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?immutable=1");
+}
+const QString kImmutableOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
+
+// Opens a connection of its own to file for reading only: as it stands when no log lies beside it.
+QSqlDatabase openForReading(const QString& connection, const QString& file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    if (QFileInfo::exists(file + QStringLiteral("-wal"))) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(file);
+    } else {
+        db.setConnectOptions(kImmutableOptions);
+        db.setDatabaseName(immutableName(file));
+    }
+    db.open();
+    return db;
+}
+
+// SQLite's own words for an error, and whether they say the file is damaged.
+std::pair<QString, bool> damageOf(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return { error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+        code == SqliteCorrupt || code == SqliteNotADatabase };
+}
+
+// The findings of `PRAGMA quick_check` on db: empty when it finds the file sound or cannot tell.
+QString quickCheck(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const auto [text, damaged] = damageOf(query.lastError());
+        return damaged ? text : QString();
+    }
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    if (query.lastError().isValid()) {
+        const auto [text, damaged] = damageOf(query.lastError());
+        return damaged ? text : QString();
+    }
+    if (findings == QStringList { QStringLiteral("ok") } || findings.isEmpty()) return {};
+    if (findings.size() > kToldFindings) {
+        findings.resize(kToldFindings);
+        findings << QStringLiteral("...");
+    }
+    return findings.join(QLatin1Char('\n'));
+}
+
 } // namespace
+
+// The background check's connection, which the store interrupts when it goes before the check ends.
+struct HistoryStore::CheckInterrupt {
+    std::mutex lock;
+    sqlite3* handle = nullptr;
+    bool stopped = false;
+};
 
 HistoryStore::HistoryStore(const QString& filePath)
     : m_filePath(filePath)
+    , m_receiver(std::make_unique<QObject>())
 {
     static std::atomic<int> connections { 0 };
     m_connection = QStringLiteral("Brackenholt.history.%1").arg(++connections);
@@ -132,6 +220,7 @@ HistoryStore::HistoryStore(const QString& filePath)
 
 HistoryStore::~HistoryStore()
 {
+    stopCheck();
     closeConnection();
     QSqlDatabase::removeDatabase(m_connection);
     // Problems nobody could be shown go to standard error, as at the end of the program.
@@ -141,8 +230,13 @@ HistoryStore::~HistoryStore()
 
 QString HistoryStore::DefaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Brackenholt/history.sqlite");
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: the history would land in
+    // whatever folder the game was started from.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString folder = !dataHome.isEmpty() && QDir::isRelativePath(dataHome)
+        ? QDir::homePath() + QStringLiteral("/.local/share")
+        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return folder + QStringLiteral("/Brackenholt/history.sqlite");
 }
 
 void HistoryStore::SetDialogs(IDialogs* dialogs)
@@ -155,8 +249,18 @@ QSqlDatabase HistoryStore::database() const { return QSqlDatabase::database(m_co
 
 bool HistoryStore::open()
 {
-    if (m_state == State::Open) return true;
+    if (m_state == State::Open || m_state == State::ReadOnly) return true;
     if (m_state == State::NewerVersion) return false;
+    // A file moved aside is told once the new one is open, with the games carried over.
+    const auto tellAside = qScopeGuard([this] {
+        if (m_asideWhy.isEmpty()) return;
+        const int64_t carried = m_asideDamaged && m_state == State::Open ? carryOver(m_movedAsideTo) : 0;
+        tellMovedAside(std::exchange(m_asideWhy, {}), carried);
+    });
+    checkLog();
+    const QString folder = QFileInfo(m_filePath).path();
+    if (m_ignoreLog || (QFileInfo::exists(m_filePath) && (!writable(folder) || !writable(m_filePath))))
+        return openReadOnly();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!openConnection()) {
             m_state = State::Unavailable;
@@ -203,11 +307,76 @@ bool HistoryStore::openConnection()
         m_lastError = tr("Qt's SQLite driver is not installed.");
         return false;
     }
+    db.setConnectOptions(QString());
     db.setDatabaseName(m_filePath);
     if (!db.open()) {
         m_lastError = db.lastError().text();
         return false;
     }
+    return true;
+}
+
+void HistoryStore::checkLog()
+{
+    const WalCheck::Verdict verdict = WalCheck::Judge(m_filePath);
+    if (verdict != WalCheck::Verdict::Foreign && verdict != WalCheck::Verdict::Stale) return;
+    const bool foreign = verdict == WalCheck::Verdict::Foreign;
+    const QString whose = foreign
+        ? tr("It belongs to another history.")
+        : tr("It was left by a run of the game that stopped, and the history has been replaced since.");
+    QString why;
+    const QString aside
+        = WalCheck::MoveAside(m_filePath, foreign ? QStringLiteral("foreign") : QStringLiteral("stale"), &why);
+    if (aside.isEmpty()) {
+        // Read as it stands, without the log, until the log can be moved.
+        m_ignoreLog = true;
+        tell(tr("A log file beside the game history \"%1\" does not belong to it. %2 It could not be moved "
+                "aside: %3\n\nThe history is shown without it, and the games of this run are not kept.")
+                 .arg(QDir::toNativeSeparators(m_filePath), whose, why));
+        return;
+    }
+    tell(tr("A log file beside the game history \"%1\" does not belong to it. %2\n\nIt was not merged into "
+            "your history, which is as it was: it has been kept as \"%3\".")
+             .arg(QDir::toNativeSeparators(m_filePath), whose, QDir::toNativeSeparators(aside)));
+}
+
+bool HistoryStore::openReadOnly()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+        ? QSqlDatabase::database(m_connection, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    // SQLite reads a file with a log only where it can make the log's index; elsewhere, and
+    // when the log is not the file's own, the file is read as it stands.
+    const QString folder = QFileInfo(m_filePath).path();
+    const bool withLog = !m_ignoreLog && QFileInfo::exists(m_filePath + QStringLiteral("-wal"))
+        && (writable(folder) || QFileInfo::exists(m_filePath + QStringLiteral("-shm")));
+    db.setConnectOptions(withLog ? QStringLiteral("QSQLITE_OPEN_READONLY") : kImmutableOptions);
+    db.setDatabaseName(withLog ? m_filePath : immutableName(m_filePath));
+    QSqlQuery marks(db);
+    if (!db.open()
+        || !marks.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                      "(SELECT user_version FROM pragma_user_version)"))
+        || !marks.next()) {
+        m_lastError = db.isOpen() ? damageOf(marks.lastError()).first : db.lastError().text();
+        marks.finish();
+        closeConnection();
+        m_state = State::Unavailable;
+        failed(m_lastError);
+        return false;
+    }
+    const int64_t applicationId = marks.value(0).toLongLong();
+    const int64_t version = marks.value(1).toLongLong();
+    marks.finish();
+    if (applicationId != ApplicationId || version < 1 || version > SchemaVersion || !schemaMatches(version)) {
+        closeConnection();
+        m_state = version > SchemaVersion ? State::NewerVersion : State::Unavailable;
+        failed(tr("It cannot be read by this version of Brackenholt, and its folder cannot be written."));
+        return false;
+    }
+    m_state = State::ReadOnly;
+    tell(tr("The game history \"%1\" can be read but not written: the file or its folder is read-only. It is "
+            "shown as it is, and the games of this run are not kept.")
+             .arg(QDir::toNativeSeparators(m_filePath)));
     return true;
 }
 
@@ -348,6 +517,7 @@ void HistoryStore::closeConnection()
 
 bool HistoryStore::moveAside(const QString& kind, const QString& why)
 {
+    stopCheck();
     closeConnection();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = QStringLiteral("%1.%2-%3").arg(m_filePath, kind, stamp);
@@ -365,15 +535,87 @@ bool HistoryStore::moveAside(const QString& kind, const QString& why)
     }
     syncFolder(QFileInfo(m_filePath).path());
     m_movedAsideTo = target;
-    tell(tr("The game history \"%1\" could not be used. %2\n\nIt has been kept as \"%3\", and a new history "
-            "has been started.")
-             .arg(QDir::toNativeSeparators(m_filePath), why, QDir::toNativeSeparators(target)));
+    m_asideWhy = why;
+    m_asideDamaged = kind == QStringLiteral("corrupt");
     return true;
+}
+
+void HistoryStore::tellMovedAside(const QString& why, int64_t carried)
+{
+    QString text = tr("The game history \"%1\" could not be used. %2\n\nIt has been kept as \"%3\", and a new "
+                      "history has been started.")
+                       .arg(QDir::toNativeSeparators(m_filePath), why, QDir::toNativeSeparators(m_movedAsideTo));
+    if (m_asideDamaged)
+        text += QLatin1Char(' ')
+            + tr("%n games that could still be read have been carried over into it.", nullptr, int(carried));
+    tell(text);
+}
+
+int64_t HistoryStore::carryOver(const QString& aside)
+{
+    const QString connection = m_connection + QStringLiteral(".carry");
+    int64_t carried = 0;
+    {
+        QSqlDatabase source = openForReading(connection, aside);
+        QSqlQuery read(source);
+        QStringList columns;
+        if (source.isOpen() && read.exec(QStringLiteral("PRAGMA table_info(games)")))
+            while (read.next())
+                if (columnsOf(SchemaVersion).contains(read.value(1).toString())) columns << read.value(1).toString();
+        read.finish();
+        if (!columns.contains(QStringLiteral("id"))) columns.clear();
+        if (!columns.isEmpty() && execute(QStringLiteral("BEGIN IMMEDIATE"))) {
+            // Row by row along the table itself, never through an index that may be what is
+            // damaged; a stretch that cannot be read is stepped over, further each time.
+            read.prepare(QStringLiteral("SELECT %1 FROM games NOT INDEXED WHERE id > ? ORDER BY id LIMIT %2")
+                             .arg(columns.join(QStringLiteral(", ")))
+                             .arg(kCarryBatch));
+            QSqlQuery write(database());
+            write.prepare(QStringLiteral("INSERT INTO games (%1) VALUES (%2)")
+                              .arg(columns.join(QStringLiteral(", ")),
+                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            const qsizetype idColumn = columns.indexOf(QStringLiteral("id"));
+            int64_t after = 0;
+            int64_t step = 1;
+            while (true) {
+                read.addBindValue(qint64(after));
+                bool any = false;
+                if (read.exec()) {
+                    while (read.next()) {
+                        any = true;
+                        after = read.value(int(idColumn)).toLongLong();
+                        for (int i = 0; i < columns.size(); ++i)
+                            write.addBindValue(read.value(i));
+                        if (write.exec()) ++carried;
+                    }
+                }
+                const bool failed = read.lastError().isValid();
+                read.finish();
+                if (!failed && !any) break;
+                if (!failed) {
+                    step = 1;
+                    continue;
+                }
+                if (after > std::numeric_limits<int64_t>::max() - step) break;
+                after += step;
+                step *= 2;
+            }
+            write.finish();
+            if (!raiseMark() || !execute(QStringLiteral("COMMIT"))) {
+                rollback();
+                carried = 0;
+            }
+        }
+        source.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return carried;
 }
 
 void HistoryStore::Record(const GameRecord& game)
 {
-    if (m_state != State::Open && !open()) return;
+    if (m_state == State::ReadOnly) return; // told once when opened
+    if (m_state != State::Open && (!open() || m_state != State::Open)) return;
     if (insert(game)) return;
     if (m_lastErrorDamaged) {
         // Found damaged while writing: kept aside, and the game goes into a new file.
@@ -407,7 +649,7 @@ bool HistoryStore::insert(const GameRecord& game)
     if (stored) {
         const int64_t id = query.lastInsertId().toLongLong();
         query.finish();
-        stored = execute(QStringLiteral("COMMIT"));
+        stored = raiseMark() && execute(QStringLiteral("COMMIT"));
         if (stored) m_lastId = id;
     } else {
         noteError(query.lastError());
@@ -420,7 +662,7 @@ bool HistoryStore::insert(const GameRecord& game)
 
 std::optional<GameRecord> HistoryStore::load(int64_t id) const
 {
-    if (m_state != State::Open) return std::nullopt;
+    if (m_state != State::Open && m_state != State::ReadOnly) return std::nullopt;
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "SELECT started_at, game_type, columns, rows, mines, no_guess, hint_used, outcome, time_ms, bbbv, "
@@ -480,7 +722,7 @@ std::optional<GameRecord> HistoryStore::load(int64_t id) const
 std::vector<PersonalBest> HistoryStore::personalBests() const
 {
     std::vector<PersonalBest> bests;
-    if (m_state != State::Open) return bests;
+    if (m_state != State::Open && m_state != State::ReadOnly) return bests;
     // SQLite takes the bare column (id) from the row that holds the min() or max().
     QSqlQuery byTime(database());
     if (!byTime.exec(QStringLiteral("SELECT game_type, no_guess, count(*), id, min(time_ms) FROM games "
@@ -534,4 +776,201 @@ void HistoryStore::tellPending()
     const QStringList texts = std::exchange(m_untold, {});
     for (const QString& text : texts)
         m_dialogs->MessageBox(text, tr("Error"), IDialogs::Icon::Error);
+}
+
+bool HistoryStore::raiseMark()
+{
+    return execute(QStringLiteral("UPDATE history_mark SET previous = serial, serial = serial + 1"));
+}
+
+void HistoryStore::checkInBackground(std::function<void()> done)
+{
+    if ((m_state != State::Open && m_state != State::ReadOnly) || m_checker) {
+        if (done) QMetaObject::invokeMethod(m_receiver.get(), std::move(done), Qt::QueuedConnection);
+        return;
+    }
+    m_interrupt = std::make_shared<CheckInterrupt>();
+    const QSqlDatabase db = database();
+    // Read-only: the check changes nothing, and a file read as it stands is read so again.
+    const QString options
+        = db.connectOptions().isEmpty() ? QStringLiteral("QSQLITE_OPEN_READONLY") : db.connectOptions();
+    const QString name = db.databaseName();
+    const QString connection = m_connection + QStringLiteral(".check");
+    const QPointer<QObject> receiver = m_receiver.get();
+    m_checker = QThread::create([this, options, name, connection, receiver, interrupt = m_interrupt, done] {
+        QString damage;
+        {
+            QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            check.setConnectOptions(options);
+            check.setDatabaseName(name);
+            if (check.open()) {
+                const QVariant handle = check.driver()->handle();
+                bool stopped = false;
+                {
+                    const std::lock_guard guard(interrupt->lock);
+                    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                        interrupt->handle = *static_cast<sqlite3* const*>(handle.constData());
+                    stopped = interrupt->stopped;
+                }
+                if (!stopped) damage = quickCheck(check);
+                const std::lock_guard guard(interrupt->lock);
+                interrupt->handle = nullptr;
+            }
+            check.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        QMetaObject::invokeMethod(
+            receiver, [this, damage, done] { checked(damage, done); }, Qt::QueuedConnection);
+    });
+    m_checker->start();
+}
+
+void HistoryStore::checked(const QString& damage, std::function<void()> done)
+{
+    stopCheck();
+    if (!damage.isEmpty()) {
+        if (m_state == State::ReadOnly) {
+            tell(tr("The game history \"%1\" is damaged: %2\n\nIt cannot be repaired where it is, as it cannot be "
+                    "written.")
+                     .arg(QDir::toNativeSeparators(m_filePath), damage));
+        } else if (m_state == State::Open) {
+            m_state = State::Closed;
+            if (moveAside(QStringLiteral("corrupt"), tr("It is damaged: %1").arg(damage))) open();
+        }
+    }
+    if (done) done();
+}
+
+void HistoryStore::stopCheck()
+{
+    if (!m_checker) return;
+    {
+        const std::lock_guard guard(m_interrupt->lock);
+        m_interrupt->stopped = true;
+        if (m_interrupt->handle) sqlite3_interrupt(m_interrupt->handle);
+    }
+    m_checker->wait();
+    delete m_checker;
+    m_checker = nullptr;
+}
+
+bool HistoryStore::backUpTo(const QString& path, QString* why)
+{
+    const auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!open()) return fail(m_lastError);
+    const QFileInfo target(path);
+    const QString temporary = QStringLiteral("%1/.%2.%3.part")
+                                  .arg(target.absolutePath(), target.fileName())
+                                  .arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    // One snapshot of the whole file, whatever another copy of the game writes meanwhile; the
+    // name is bound, never written into the statement.
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(temporary);
+    if (!query.exec()) {
+        const QString reason = damageOf(query.lastError()).first;
+        QFile::remove(temporary);
+        return fail(reason);
+    }
+    query.finish();
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const QString syncError = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        QFile::remove(temporary);
+        return fail(syncError);
+    }
+    // Put in place of the chosen name, never written through a link there.
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        return fail(reason);
+    }
+    syncFolder(target.absolutePath());
+    return true;
+}
+
+bool HistoryStore::restoreFrom(const QString& path, QString* why)
+{
+    const auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!open()) return fail(m_lastError);
+    if (m_state != State::Open) return fail(tr("The game history cannot be written."));
+
+    // The backup is read as it stands, copied into a private file beside the history, and that
+    // copy brought up to this version's schema: only then does anything of the history change.
+    const QString copy = m_filePath + QStringLiteral(".restore-%1").arg(QCoreApplication::applicationPid());
+    const auto removeCopy = [copy] {
+        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(copy + suffix);
+    };
+    removeCopy();
+    const auto removeCopyAtEnd = qScopeGuard(removeCopy);
+    QString refusal;
+    {
+        const QString connection = m_connection + QStringLiteral(".backup");
+        {
+            QSqlDatabase backup = openForReading(connection, path);
+            QSqlQuery query(backup);
+            if (!backup.isOpen()) {
+                refusal = backup.lastError().text();
+            } else if (!query.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                                  "(SELECT user_version FROM pragma_user_version)"))
+                || !query.next()) {
+                refusal = damageOf(query.lastError()).second ? tr("It is not a Brackenholt game history.")
+                                                             : damageOf(query.lastError()).first;
+            } else if (query.value(0).toLongLong() != ApplicationId || query.value(1).toLongLong() < 1) {
+                refusal = tr("It is not a Brackenholt game history.");
+            } else if (query.value(1).toLongLong() > SchemaVersion) {
+                refusal = tr("It was written by a newer version of Brackenholt.");
+            } else if (const QString damage = quickCheck(backup); !damage.isEmpty()) {
+                refusal = tr("It is damaged: %1").arg(damage);
+            } else {
+                query.finish();
+                query.prepare(QStringLiteral("VACUUM INTO ?"));
+                query.addBindValue(copy);
+                if (!query.exec()) refusal = damageOf(query.lastError()).first;
+            }
+            query.finish();
+            backup.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    if (!refusal.isEmpty()) return fail(refusal);
+    {
+        HistoryStore migrated(copy);
+        if (!migrated.open() || !migrated.movedAsideTo().isEmpty())
+            return fail(tr("It is not a Brackenholt game history of a version this one reads."));
+    }
+
+    // One transaction: another copy of the game sees the old games or the restored ones.
+    const QStringList columns = columnsOf(SchemaVersion);
+    QSqlQuery attach(database());
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS backup"));
+    attach.addBindValue(copy);
+    if (!attach.exec()) return fail(damageOf(attach.lastError()).first);
+    attach.finish();
+    bool done = execute(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery start(database());
+    const int64_t serial = done && start.exec(QStringLiteral("SELECT serial FROM main.history_mark")) && start.next()
+        ? start.value(0).toLongLong()
+        : 0;
+    start.finish();
+    done = done && execute(QStringLiteral("DELETE FROM main.games"))
+        && execute(QStringLiteral("INSERT INTO main.games (%1) SELECT %1 FROM backup.games ORDER BY id")
+                       .arg(columns.join(QStringLiteral(", "))))
+        && execute(QStringLiteral("UPDATE main.history_mark SET previous = %1, serial = serial + 1").arg(serial));
+    if (done) done = execute(QStringLiteral("COMMIT"));
+    if (!done) rollback();
+    const QString error = m_lastError;
+    execute(QStringLiteral("DETACH DATABASE backup"));
+    return done || fail(error);
 }

@@ -7,11 +7,15 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class IDialogs;
 class QSqlError;
+class QObject;
+class QThread;
 
 // The best of the won games of one game type and mode, among the games that count in the
 // personal bests (GameRecord::notCounted is 0).
@@ -30,9 +34,11 @@ struct PersonalBest {
 // Every game played, kept in an SQLite database (table `games`, one row a game, one transaction
 // each). Several copies of the game may write to it at once: it keeps a write-ahead log and
 // waits for the other copy's write. A file that is not such a database, or that is damaged, is
-// moved aside under a new name (never deleted) and a new one started; a file written by a newer
-// version is left alone. Any of these, and a write that fails (a full disk, a read-only folder),
-// is told to the player once per run, and the game plays on.
+// moved aside under a new name (never deleted) and a new one started, with the games that can
+// still be read carried over; a file written by a newer version is left alone, and one in a
+// folder that cannot be written is read but not written. A log beside the file that is not its
+// own is moved aside before SQLite could merge it (see WalCheck). Any of these, and a write that
+// fails (a full disk), is told to the player once per run, and the game plays on.
 class HistoryStore : public IGameHistory {
     Q_DECLARE_TR_FUNCTIONS(HistoryStore)
 
@@ -42,6 +48,7 @@ public:
         Open, // games are kept
         Unavailable, // the file could not be opened or made; tried again at the next game
         NewerVersion, // written by a newer version: left as it is, nothing kept this run
+        ReadOnly, // the file or its folder cannot be written: shown, nothing kept this run
     };
 
     // The schema version this program writes, in `PRAGMA user_version`.
@@ -57,16 +64,19 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // `$XDG_DATA_HOME/Brackenholt/history.sqlite`.
+    // `$XDG_DATA_HOME/Brackenholt/history.sqlite`; a relative XDG_DATA_HOME is ignored.
     static QString DefaultFilePath();
 
     // Where problems are told; without dialogs they are remembered and told once dialogs are given.
     void SetDialogs(IDialogs* dialogs);
 
     // Opens the database, making its folder (mode 0700) and the file when missing and bringing
-    // an older schema up to date; true when games can be kept.
+    // an older schema up to date; true when the games can be read (readOnly() tells whether
+    // new ones are kept).
     bool open();
     State state() const { return m_state; }
+    // The history is shown but no game is kept in it this run.
+    bool readOnly() const { return m_state == State::ReadOnly; }
     QString filePath() const { return m_filePath; }
     // Where a file that could not be used was moved to in this run, or empty.
     QString movedAsideTo() const { return m_movedAsideTo; }
@@ -85,6 +95,19 @@ public:
     // Per game type and mode that has a won game, ordered by both.
     std::vector<PersonalBest> personalBests() const;
 
+    // Checks the open file (`PRAGMA quick_check`) on a thread with a connection of its own,
+    // off the path of play. A damaged file is then moved aside, the games that can still be
+    // read are carried into a new file, and the player is told how many. done runs in this
+    // object's thread when all that is over; it needs this thread's event loop.
+    void checkInBackground(std::function<void()> done = {});
+
+    // Writes a copy of the whole history to path, consistent even while another copy of the game
+    // writes; a file at path is replaced only by a complete copy. why gets the reason of a failure.
+    bool backUpTo(const QString& path, QString* why);
+    // Replaces every game with those of the backup at path, in one transaction, after checking
+    // that it is a sound history this version reads. why gets the reason of a refusal or failure.
+    bool restoreFrom(const QString& path, QString* why);
+
 private:
     enum class Verdict { Usable, Damaged, NotOurs, Newer, Failed };
 
@@ -96,9 +119,23 @@ private:
     void noteError(const QSqlError& error);
     void rollback();
     bool insert(const GameRecord& game);
-    // Renames the file (and its log) to "<file>.<kind>-<date>-<time>" and tells why; false when
-    // it could not be moved.
+    // Checks the log beside the file before it is opened; one that is not its own is moved aside.
+    void checkLog();
+    // Opens the file for reading only, as it stands.
+    bool openReadOnly();
+    // Copies the games that can still be read from the damaged file aside into the open file,
+    // in one transaction; how many were carried.
+    int64_t carryOver(const QString& aside);
+    // Acts on the background check's outcome, in this object's thread.
+    void checked(const QString& damage, std::function<void()> done);
+    // Raises the serial of the file's mark, in the transaction of a change to the games.
+    bool raiseMark();
+    void stopCheck();
+    // Renames the file (and its log) to "<file>.<kind>-<date>-<time>", to be told once a new file
+    // is open; false when it could not be moved.
     bool moveAside(const QString& kind, const QString& why);
+    // Tells the player what moveAside kept, with the games carried over from a damaged file.
+    void tellMovedAside(const QString& why, int64_t carried);
     void closeConnection();
     bool execute(const QString& statement);
     void failed(const QString& reason);
@@ -116,4 +153,11 @@ private:
     int m_lastErrorCode = 0; // SQLite's primary result code
     bool m_lastErrorDamaged = false; // the last error says the file is damaged or not a database
     int64_t m_lastId = 0;
+    bool m_ignoreLog = false; // a log not the file's own could not be moved: the file is read as it stands
+    QString m_asideWhy; // why the file was moved aside, until it is told
+    bool m_asideDamaged = false; // ... and whether its games are to be carried over
+    std::unique_ptr<QObject> m_receiver; // receives the background check's outcome
+    QThread* m_checker = nullptr;
+    struct CheckInterrupt;
+    std::shared_ptr<CheckInterrupt> m_interrupt;
 };

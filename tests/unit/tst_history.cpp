@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history of every game: kept whole and read back, the personal bests, a file that cannot be
-// used moved aside and a new one started, a full disk and a read-only folder told once while
-// play goes on, and two processes writing at once, one of them killed.
+// used moved aside and a new one started, damage found soon after start and the games that can
+// be read carried over, a log that is not the file's own never merged, a backup and its restore,
+// a full disk told once while play goes on, a read-only folder read, and two processes writing
+// at once, one of them killed.
 #include "store/HistoryStore.h"
+#include "store/InputLog.h"
+#include "store/WalCheck.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/GeneratedGames.h"
 
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <csignal>
 #include <map>
+#include <numeric>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +137,50 @@ std::unique_ptr<QProcess> startWriter(const QString& file, uint32_t first, uint3
     return writer;
 }
 
+// A writer process killed once it has kept count games, leaving its log as a killed run does.
+void killWriterAfter(const QString& file, uint32_t first, uint32_t count)
+{
+    auto writer = startWriter(file, first, 1'000'000);
+    uint32_t seen = 0;
+    while (seen < count && writer->waitForReadyRead(30'000))
+        while (writer->canReadLine() && seen < count)
+            if (writer->readLine().startsWith("stored ")) ++seen;
+    QVERIFY2(seen >= count, writer->readAllStandardError().constData());
+    ::kill(pid_t(writer->processId()), SIGKILL);
+    QVERIFY(writer->waitForFinished(30'000));
+}
+
+// Copies a file, replacing what is there.
+void copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QVERIFY2(QFile::copy(from, to), qPrintable(from));
+}
+
+// Every game of the file, each loaded whole and checked against the generated game of its seed;
+// the seeds, in the order of their ids.
+std::vector<uint32_t> seedsOf(HistoryStore& history)
+{
+    std::vector<uint32_t> seeds;
+    QSqlQuery ids(history.database());
+    if (!ids.exec(QStringLiteral("SELECT id FROM games ORDER BY id"))) return seeds;
+    while (ids.next()) {
+        const auto game = history.load(ids.value(0).toLongLong());
+        if (!game) return {};
+        const uint32_t seed = uint32_t((game->startedAtMs - GeneratedGame(0).startedAtMs) / 97'000);
+        if (!(*game == GeneratedGame(seed, int32_t(seed % 4)))) return {};
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+std::vector<uint32_t> range(uint32_t first, uint32_t count)
+{
+    std::vector<uint32_t> seeds(count);
+    std::iota(seeds.begin(), seeds.end(), first);
+    return seeds;
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -188,7 +237,8 @@ private slots:
         QCOMPARE(
             readValue(file, QStringLiteral("SELECT outcome FROM games WHERE id = 2")).toInt(), int(games[1].outcome));
         QCOMPARE(readValue(file, QStringLiteral("SELECT bbbv FROM games WHERE id = 1")).toInt(), games[0].numbers.bbbv);
-        QCOMPARE(history.database().tables(), QStringList { QStringLiteral("games") });
+        QCOMPARE(
+            history.database().tables(), (QStringList { QStringLiteral("games"), QStringLiteral("history_mark") }));
 
         // Reopened, the next game follows the last.
         HistoryStore again(file);
@@ -238,6 +288,7 @@ private slots:
             RecordOutcome outcome;
             int64_t timeMs;
             int32_t bbbv;
+            NotCounted notCounted = NotCounted(0);
         };
         using enum RecordOutcome;
         // ids 1 .. 13 in this order.
@@ -263,7 +314,9 @@ private slots:
             game.outcome = p.outcome;
             game.timeMs = p.timeMs;
             game.numbers.bbbv = p.bbbv;
+            game.notCounted = uint8_t(p.notCounted);
             history.Record(game);
+            QCOMPARE(history.load(history.lastId())->notCounted, uint8_t(p.notCounted));
         }
         const std::vector<PersonalBest> expected {
             { 0, false, 2, 0, 5, 2.5, 6 },
@@ -283,59 +336,6 @@ private slots:
         }
     }
 
-    // Told once, naming both files; the file is kept byte for byte under its new name with its
-    // log; a new history is started and keeps the game.
-    void aFileThatCannotBeUsedIsMovedAside_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("made"); // how the file is made
-        QTest::addColumn<bool>("atOpen"); // found at the start, or only when a game is written
-        QTest::newRow("a text file") << QStringLiteral("foreign") << QStringLiteral("text") << true;
-        QTest::newRow("another program's database") << QStringLiteral("foreign") << QStringLiteral("other") << true;
-        QTest::newRow("our mark, another table") << QStringLiteral("corrupt") << QStringLiteral("table") << true;
-        QTest::newRow("its first page damaged") << QStringLiteral("corrupt") << QStringLiteral("first page") << true;
-        QTest::newRow("its games damaged") << QStringLiteral("corrupt") << QStringLiteral("games") << false;
-    }
-            NotCounted notCounted = NotCounted(0);
-    void aFileThatCannotBeUsedIsMovedAside()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, made);
-        QFETCH(bool, atOpen);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
-        if (made == QStringLiteral("text")) {
-            QFile text(file);
-            QVERIFY(text.open(QIODevice::WriteOnly));
-            text.write("Shopping: bread, milk, 12 eggs\n");
-        } else if (made == QStringLiteral("other")) {
-            makeDatabase(file,
-                { QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("CREATE TABLE notes (id, text)"),
-                    QStringLiteral("INSERT INTO notes VALUES (1, 'keep me')") });
-        } else if (made == QStringLiteral("table")) {
-            makeDatabase(file,
-            game.notCounted = uint8_t(p.notCounted);
-                { QStringLiteral("CREATE TABLE games (id INTEGER PRIMARY KEY, score)"),
-            QCOMPARE(history.load(history.lastId())->notCounted, uint8_t(p.notCounted));
-                    QStringLiteral("PRAGMA application_id = %1").arg(HistoryStore::ApplicationId),
-                    QStringLiteral("PRAGMA user_version = 1") });
-        } else {
-            fill(file, 200);
-            const qint64 size = QFileInfo(file).size();
-            const qint64 page = HistoryStore::PageSize;
-            QVERIFY(size > 10 * page);
-            if (made == QStringLiteral("first page"))
-                overwrite(file, 100, page);
-            else
-                overwrite(file, page, size);
-        }
-        const QByteArray before = contents(file);
-        QVERIFY(!before.isEmpty());
-
-        FakeDialogs dialogs;
-        HistoryStore history(file);
-        history.SetDialogs(&dialogs);
-        QCOMPARE(history.open(), true);
     // A file of the first version keeps its games; of them, those won after a hint or opened from
     // a file count in no personal best from then on.
     void anOlderFileIsBroughtUpToDate()
@@ -370,6 +370,56 @@ private slots:
         QVERIFY(history.movedAsideTo().isEmpty());
     }
 
+    // Told once, naming both files; the file is kept byte for byte under its new name with its
+    // log; a new history is started and keeps the game.
+    void aFileThatCannotBeUsedIsMovedAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("made"); // how the file is made
+        QTest::addColumn<bool>("atOpen"); // found at the start, or only when a game is written
+        QTest::newRow("a text file") << QStringLiteral("foreign") << QStringLiteral("text") << true;
+        QTest::newRow("another program's database") << QStringLiteral("foreign") << QStringLiteral("other") << true;
+        QTest::newRow("our mark, another table") << QStringLiteral("corrupt") << QStringLiteral("table") << true;
+        QTest::newRow("its first page damaged") << QStringLiteral("corrupt") << QStringLiteral("first page") << true;
+        QTest::newRow("its games damaged") << QStringLiteral("corrupt") << QStringLiteral("games") << false;
+    }
+    void aFileThatCannotBeUsedIsMovedAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, made);
+        QFETCH(bool, atOpen);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        if (made == QStringLiteral("text")) {
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("Shopping: bread, milk, 12 eggs\n");
+        } else if (made == QStringLiteral("other")) {
+            makeDatabase(file,
+                { QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("CREATE TABLE notes (id, text)"),
+                    QStringLiteral("INSERT INTO notes VALUES (1, 'keep me')") });
+        } else if (made == QStringLiteral("table")) {
+            makeDatabase(file,
+                { QStringLiteral("CREATE TABLE games (id INTEGER PRIMARY KEY, score)"),
+                    QStringLiteral("PRAGMA application_id = %1").arg(HistoryStore::ApplicationId),
+                    QStringLiteral("PRAGMA user_version = 1") });
+        } else {
+            fill(file, 200);
+            const qint64 size = QFileInfo(file).size();
+            const qint64 page = HistoryStore::PageSize;
+            QVERIFY(size > 10 * page);
+            if (made == QStringLiteral("first page"))
+                overwrite(file, 100, page);
+            else
+                overwrite(file, page, size);
+        }
+        const QByteArray before = contents(file);
+        QVERIFY(!before.isEmpty());
+
+        FakeDialogs dialogs;
+        HistoryStore history(file);
+        history.SetDialogs(&dialogs);
+        QCOMPARE(history.open(), true);
         QCOMPARE(history.movedAsideTo().isEmpty(), !atOpen);
         const GameRecord game = GeneratedGame(1234, 1);
         history.Record(game);
@@ -550,22 +600,28 @@ private slots:
             QVERIFY(reader.load(int64_t(i) + 1) == GeneratedGame(kept[i], 2));
     }
 
-    // In a read-only folder, with a history or without: told once, the file left as it is.
+    // In a read-only folder, with a history or without: told once, the file left as it is; a
+    // history there is read whole, with the log of a killed run, and the games of this run are
+    // not kept.
     void aReadOnlyFolderIsToldOnce_data()
     {
         QTest::addColumn<uint32_t>("games");
-        QTest::newRow("no history yet") << 0u;
-        QTest::newRow("a history") << 4u;
+        QTest::addColumn<uint32_t>("logged"); // more games in a killed run's log
+        QTest::newRow("no history yet") << 0u << 0u;
+        QTest::newRow("a history") << 4u << 0u;
+        QTest::newRow("a history and its log") << 4u << 3u;
     }
     void aReadOnlyFolderIsToldOnce()
     {
         QFETCH(uint32_t, games);
+        QFETCH(uint32_t, logged);
         QTemporaryDir dir;
         Tmpfs disk(dir.path(), QStringLiteral("1m"));
         if (!disk.mounted) QSKIP("mounting a tmpfs needs root");
         const QString file = dir.filePath(QStringLiteral("Brackenholt/history.sqlite"));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Brackenholt"))));
         if (games > 0) fill(file, games);
+        if (logged > 0) killWriterAfter(file, 1001, logged);
         const QStringList files = names(dir.filePath(QStringLiteral("Brackenholt")));
         const QByteArray before = contents(file);
         QVERIFY(disk.remountReadOnly());
@@ -573,7 +629,8 @@ private slots:
         FakeDialogs dialogs;
         HistoryStore history(file);
         history.SetDialogs(&dialogs);
-        history.open();
+        QCOMPARE(history.open(), games > 0);
+        QCOMPARE(history.readOnly(), games > 0);
         history.Record(GeneratedGame(100));
         history.Record(GeneratedGame(101));
         QCOMPARE(dialogs.messages.size(), size_t(1));
@@ -581,6 +638,310 @@ private slots:
         QVERIFY(history.movedAsideTo().isEmpty());
         QCOMPARE(names(dir.filePath(QStringLiteral("Brackenholt"))), files);
         QCOMPARE(contents(file), before);
+        if (games == 0) return;
+        QCOMPARE(history.state(), HistoryStore::State::ReadOnly);
+        std::vector<uint32_t> expected = range(1, games);
+        const auto more = range(1001, logged);
+        expected.insert(expected.end(), more.begin(), more.end());
+        const std::vector<uint32_t> seeds = seedsOf(history);
+        QVERIFY(seeds.size() >= expected.size() && std::equal(expected.begin(), expected.end(), seeds.begin()));
+        bool checked = false;
+        history.checkInBackground([&checked] { checked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(checked, 30'000);
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+    }
+
+    // Found by the check soon after start, not by a view that shows nothing: told once, the
+    // damaged file kept aside byte for byte, and every game that can still be read carried over.
+    void damageIsFoundByTheCheck_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("an index page") << QStringLiteral("index");
+        QTest::newRow("a page of games") << QStringLiteral("games");
+    }
+    void damageIsFoundByTheCheck()
+    {
+        QFETCH(QString, damaged);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        constexpr uint32_t count = 200;
+        fill(file, count);
+        qint64 page = 0;
+        if (damaged == QStringLiteral("index")) {
+            page = readValue(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'games_started_at'"))
+                       .toLongLong()
+                - 1;
+        } else {
+            const QByteArray inputs = EncodeInputs(GeneratedGame(100, 0).inputs);
+            page = contents(file).indexOf(inputs) / HistoryStore::PageSize;
+        }
+        QVERIFY(page > 0);
+        overwrite(file, page * HistoryStore::PageSize, (page + 1) * HistoryStore::PageSize);
+        const QByteArray before = contents(file);
+
+        FakeDialogs dialogs;
+        HistoryStore history(file);
+        history.SetDialogs(&dialogs);
+        QVERIFY(history.open());
+        QVERIFY(history.movedAsideTo().isEmpty());
+        bool checked = false;
+        history.checkInBackground([&checked] { checked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(checked, 30'000);
+
+        const QString aside = history.movedAsideTo();
+        QVERIFY2(QFileInfo(aside).fileName().startsWith(QStringLiteral("history.sqlite.corrupt-")), qPrintable(aside));
+        QCOMPARE(contents(aside), before);
+        QCOMPARE(history.state(), HistoryStore::State::Open);
+        QCOMPARE(readValue(file, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const std::vector<uint32_t> seeds = seedsOf(history);
+        if (damaged == QStringLiteral("index")) {
+            QCOMPARE(seeds, range(1, count));
+        } else {
+            // The games of that one page are lost; every other is carried, under its own id.
+            QVERIFY2(seeds.size() > count / 2 && seeds.size() < count, qPrintable(QString::number(seeds.size())));
+            QVERIFY(std::find(seeds.begin(), seeds.end(), 100u) == seeds.end());
+            QVERIFY(std::find(seeds.begin(), seeds.end(), count) != seeds.end());
+            QVERIFY(history.load(count) == GeneratedGame(count, int32_t(count % 4)));
+        }
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        const QString told = dialogs.messages[0].text;
+        QVERIFY2(told.contains(file) && told.contains(aside), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral(" %1 games").arg(seeds.size())), qPrintable(told));
+
+        // The next game follows the last carried over.
+        history.Record(GeneratedGame(5000, 0));
+        QCOMPARE(history.lastId(), int64_t(count + 1));
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+    }
+
+    // A log left beside a history by a killed run is merged only when it continues that very
+    // file; another history's log, or one left beside a copy from before it began, is kept aside
+    // and told, and the file's own games are all there.
+    void aLogIsMergedOnlyIntoItsOwnFile_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("kind"); // how it is kept aside, or empty when merged
+        QTest::newRow("its own") << QStringLiteral("own") << QString();
+        QTest::newRow("stale: beside an older copy") << QStringLiteral("stale") << QStringLiteral("stale");
+        QTest::newRow("foreign: another history's") << QStringLiteral("foreign") << QStringLiteral("foreign");
+    }
+    void aLogIsMergedOnlyIntoItsOwnFile()
+    {
+        QFETCH(QString, log);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString played = dir.filePath(QStringLiteral("played/history.sqlite"));
+        const QString copy = dir.filePath(QStringLiteral("copy/history.sqlite"));
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+        // The copy: 30 games; the log: 20 more, from the point the log began.
+        std::vector<uint32_t> expected = range(1, 30);
+        if (log == QStringLiteral("own")) {
+            fill(played, 30);
+            copyFile(played, copy);
+            killWriterAfter(played, 1001, 20);
+            const auto more = range(1001, 20);
+            expected.insert(expected.end(), more.begin(), more.end());
+        } else if (log == QStringLiteral("stale")) {
+            fill(played, 30);
+            copyFile(played, copy);
+            HistoryStore(played).Record(GeneratedGame(31, 3)); // the log begins after this game
+            killWriterAfter(played, 1001, 20);
+        } else {
+            fill(copy, 30);
+            fill(played, 5);
+            killWriterAfter(played, 2001, 20);
+        }
+        const QByteArray logBytes = contents(played + QStringLiteral("-wal"));
+        QVERIFY(logBytes.size() > 20 * HistoryStore::PageSize);
+        copyFile(played + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+        copyFile(played + QStringLiteral("-shm"), copy + QStringLiteral("-shm"));
+
+        FakeDialogs dialogs;
+        HistoryStore history(copy);
+        history.SetDialogs(&dialogs);
+        QVERIFY(history.open());
+        bool checked = false;
+        history.checkInBackground([&checked] { checked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(checked, 30'000);
+        // The writer may have kept a game or two more after the last it reported.
+        const std::vector<uint32_t> seeds = seedsOf(history);
+        QVERIFY2(seeds.size() >= expected.size() && seeds.size() <= expected.size() + 2
+                && std::equal(expected.begin(), expected.end(), seeds.begin()),
+            qPrintable(QString::number(seeds.size())));
+        if (!kind.isEmpty()) QCOMPARE(seeds.size(), expected.size());
+        QCOMPARE(readValue(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(history.movedAsideTo().isEmpty());
+        const QStringList kept = QDir(QFileInfo(copy).path()).entryList({ QStringLiteral("history.sqlite-wal.*") });
+        if (kind.isEmpty()) {
+            QVERIFY(dialogs.messages.empty());
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(kept[0].startsWith(QStringLiteral("history.sqlite-wal.%1-").arg(kind)), qPrintable(kept[0]));
+        const QString aside = dir.filePath(QStringLiteral("copy/") + kept[0]);
+        QCOMPARE(contents(aside), logBytes);
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        QVERIFY2(dialogs.messages[0].text.contains(copy) && dialogs.messages[0].text.contains(aside),
+            qPrintable(dialogs.messages[0].text));
+    }
+
+    // The log of a copy of the game running right now is never moved, whatever it holds.
+    void aLogInUseIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        fill(file, 3);
+        QVERIFY(!WalCheck::InUse(file));
+        auto writer = startWriter(file, 1001, 1'000'000);
+        QVERIFY(writer->waitForReadyRead(30'000));
+        QVERIFY(WalCheck::InUse(file));
+        {
+            FakeDialogs dialogs;
+            HistoryStore history(file);
+            history.SetDialogs(&dialogs);
+            QVERIFY(history.open());
+            history.Record(GeneratedGame(7, 3));
+            QVERIFY(history.lastId() > 3);
+            QCOMPARE(writer->state(), QProcess::Running);
+            QVERIFY(dialogs.messages.empty());
+            QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("history.sqlite-wal.*") }), QStringList());
+        }
+        ::kill(pid_t(writer->processId()), SIGKILL);
+        QVERIFY(writer->waitForFinished(30'000));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
+        QVERIFY(!WalCheck::InUse(file));
+    }
+
+    // A relative XDG_DATA_HOME is no place: the history stays in the home folder.
+    void aRelativeDataHomeIsIgnored()
+    {
+        const QByteArray was = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&was] { qputenv("XDG_DATA_HOME", was); });
+        qputenv("XDG_DATA_HOME", "relative/data");
+        QCOMPARE(HistoryStore::DefaultFilePath(),
+            QDir::homePath() + QStringLiteral("/.local/share/Brackenholt/history.sqlite"));
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        QCOMPARE(HistoryStore::DefaultFilePath(), dir.path() + QStringLiteral("/Brackenholt/history.sqlite"));
+    }
+
+    // A backup is a sound history of its own, even taken while another copy of the game writes;
+    // a restore replaces every game at once, as another copy of the game sees it.
+    void aBackupIsRestored()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Brackenholt/history.sqlite"));
+        const QString backup = dir.filePath(QStringLiteral("backups/my games.history"));
+        QVERIFY(QDir().mkpath(QFileInfo(backup).path()));
+        fill(file, 20);
+        {
+            QFile old(backup); // replaced by the backup
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older backup");
+        }
+
+        auto writer = startWriter(file, 1001, 1'000'000);
+        QVERIFY(writer->waitForReadyRead(30'000));
+        HistoryStore history(file);
+        QVERIFY(history.open());
+        QString why;
+        QVERIFY2(history.backUpTo(backup, &why), qPrintable(why));
+        ::kill(pid_t(writer->processId()), SIGKILL);
+        QVERIFY(writer->waitForFinished(30'000));
+        QCOMPARE(readValue(backup, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(QDir(QFileInfo(backup).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QFileInfo(backup).fileName() });
+        std::vector<uint32_t> backedUp;
+        {
+            HistoryStore copy(backup);
+            QVERIFY(copy.open());
+            backedUp = seedsOf(copy);
+        }
+        QVERIFY(backedUp.size() >= 20);
+        QCOMPARE(std::vector<uint32_t>(backedUp.begin(), backedUp.begin() + 20), range(1, 20));
+
+        history.Record(GeneratedGame(3000, 0));
+        HistoryStore other(file); // another copy of the game, open throughout
+        QVERIFY(other.open());
+        QVERIFY2(history.restoreFrom(backup, &why), qPrintable(why));
+        QCOMPARE(seedsOf(history), backedUp);
+        QCOMPARE(seedsOf(other), backedUp);
+        QCOMPARE(readValue(file, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(names(QFileInfo(file).path()).filter(QStringLiteral("restore")), QStringList());
+        other.Record(GeneratedGame(3001, 1));
+        QCOMPARE(seedsOf(history).back(), 3001u);
+    }
+
+    // What is not a sound history this version reads is refused, and the history is left as it was.
+    void aRestoreRefusesWhatItCannotUse_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a text file") << QStringLiteral("text") << QStringLiteral("not a Brackenholt");
+        QTest::newRow("another program's database") << QStringLiteral("other") << QStringLiteral("not a Brackenholt");
+        QTest::newRow("a newer version") << QStringLiteral("newer") << QStringLiteral("newer version");
+        QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("damaged");
+        QTest::newRow("no file") << QStringLiteral("none") << QString();
+    }
+    void aRestoreRefusesWhatItCannotUse()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        const QString backup = dir.filePath(QStringLiteral("backup.history"));
+        if (made == QStringLiteral("text")) {
+            QFile text(backup);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("Shopping: bread, milk, 12 eggs\n");
+        } else if (made == QStringLiteral("other")) {
+            makeDatabase(backup, { QStringLiteral("CREATE TABLE games (id INTEGER PRIMARY KEY, score)") });
+        } else if (made == QStringLiteral("newer")) {
+            fill(backup, 3);
+            makeDatabase(backup, { QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::SchemaVersion + 1) });
+        } else if (made == QStringLiteral("damaged")) {
+            fill(backup, 200);
+            overwrite(backup, 3 * HistoryStore::PageSize, 4 * HistoryStore::PageSize);
+        }
+        fill(file, 4);
+        const QByteArray backupBefore = contents(backup);
+        HistoryStore history(file);
+        QVERIFY(history.open());
+        QString reason;
+        QVERIFY(!history.restoreFrom(backup, &reason));
+        QVERIFY2(!reason.isEmpty() && reason.contains(why), qPrintable(reason));
+        QCOMPARE(seedsOf(history), range(1, 4));
+        QCOMPARE(contents(backup), backupBefore);
+        QCOMPARE(names(dir.path()).filter(QStringLiteral("restore")), QStringList());
+    }
+
+    // A backup made before this version is brought up to date as it is restored.
+    void anOlderBackupIsRestored()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        const QString backup = dir.filePath(QStringLiteral("backup.history"));
+        fill(backup, 6);
+        makeDatabase(backup,
+            { QStringLiteral("DROP TRIGGER games_deleted"), QStringLiteral("DROP TABLE history_mark"),
+                QStringLiteral("ALTER TABLE games DROP COLUMN not_counted"),
+                QStringLiteral("PRAGMA user_version = 1") });
+        fill(file, 2);
+        HistoryStore history(file);
+        QVERIFY(history.open());
+        QString why;
+        QVERIFY2(history.restoreFrom(backup, &why), qPrintable(why));
+        QCOMPARE(readValue(file, QStringLiteral("SELECT count(*) FROM games")).toInt(), 6);
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            auto game = history.load(seed);
+            QVERIFY(game);
+            GameRecord generated = GeneratedGame(seed, int32_t(seed % 4));
+            // Known once brought up to date: a hint made the game count in no best.
+            QCOMPARE(game->notCounted != 0, generated.hintUsed);
+            game->notCounted = generated.notCounted;
+            QVERIFY(*game == generated);
+        }
     }
 };
 
