@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProgramObjects.h"
 
+#include "ui/HistoryWindow.h"
 #include "ui/frmCustom.h"
 #include "ui/frmMain.h"
 
@@ -107,8 +108,14 @@ void Main(ProgramObjects& program)
     form.show();
     // The history opens once the board is on the screen: loading the database driver and
     // reading the file would keep it from the player's eyes. Whatever needs it first (a game
-    // that ends, Game › History) opens it then.
-    new AfterFirstPaint(&form, [&program] { program.History.open(); });
+    // that ends, Game › History) opens it then. Its check for damage then runs beside play; a
+    // damaged file replaced by a new one is shown at once in a History window already open.
+    new AfterFirstPaint(&form, [&program, &form] {
+        program.History.open();
+        program.History.checkInBackground([&form] {
+            if (form.historyWindow()) form.historyWindow()->refresh();
+        });
+    });
     // A write that failed while the world was built (the new game's statistics) is told when
     // the window is up, as is every later one.
     QTimer::singleShot(0, &form, [&program] {

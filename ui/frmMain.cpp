@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>
@@ -630,14 +631,22 @@ void frmMain::mnuHistory_Click()
     }
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(m_history->database(), this);
+        m_historyWindow->setSettings(&m_world.Settings);
         connect(m_historyWindow, &HistoryWindow::playAgainRequested, this, &frmMain::playBoardAgain);
         m_historyWindow->offerGameActions(true);
         connect(m_historyWindow, &HistoryWindow::replayRequested, this, &frmMain::replayFromHistory);
         connect(m_historyWindow, &HistoryWindow::exportRequested, this, &frmMain::exportGame);
         connect(m_historyWindow, &HistoryWindow::importRequested, this, &frmMain::importGame);
+        QMenu* menu = m_historyWindow->historyMenu();
+        menu->addSeparator();
+        connect(menu->addAction(tr("&Back up ...")), &QAction::triggered, this, &frmMain::backUpHistory);
+        m_mnuRestoreHistory = menu->addAction(tr("&Restore ..."));
+        connect(m_mnuRestoreHistory, &QAction::triggered, this, &frmMain::restoreHistory);
     } else {
         m_historyWindow->refresh();
     }
+    // A history that cannot be written is shown, but nothing can be restored into it.
+    m_mnuRestoreHistory->setVisible(!m_history->readOnly());
     m_historyWindow->show();
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
@@ -975,6 +984,43 @@ void frmMain::importGame()
         return;
     }
     replayOrTell(game);
+}
+
+void frmMain::backUpHistory()
+{
+    if (!m_history) return;
+    const QString today = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    QString file = m_world.Dialogs.SaveFileNameAs(tr("Back up history"), tr("Brackenholt history"),
+        QStringLiteral("*.sqlite"), tr("Brackenholt history %1.sqlite").arg(today));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) file += QStringLiteral(".sqlite");
+    QString why;
+    if (!m_history->backUpTo(file, &why))
+        m_world.Dialogs.MessageBox(
+            tr("The history could not be backed up to \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
+            IDialogs::Icon::Error);
+}
+
+void frmMain::restoreHistory()
+{
+    if (!m_history) return;
+    const QString file
+        = m_world.Dialogs.OpenFileName(tr("Restore history"), tr("Brackenholt history"), QStringLiteral("*.sqlite"));
+    if (file.isEmpty()) return;
+    if (m_world.Dialogs.Choose(tr("Every game of your history will be replaced by the games of \"%1\". Restore "
+                                  "the history from it?")
+                                   .arg(file),
+            tr("Restore history"), { tr("Restore"), tr("Cancel") })
+        != 0)
+        return;
+    QString why;
+    if (!m_history->restoreFrom(file, &why)) {
+        m_world.Dialogs.MessageBox(
+            tr("The history could not be restored from \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
+            IDialogs::Icon::Error);
+        return;
+    }
+    if (m_historyWindow) m_historyWindow->refresh();
 }
 
 void frmMain::replayInput(const InputEvent& event)

@@ -182,6 +182,10 @@ private:
     void replayFromHistory(int64_t id);
     void exportGame(int64_t id);
     void importGame();
+    // History › Back up and Restore: the whole history written to a file the player chooses,
+    // and every game replaced by those of such a file, after asking.
+    void backUpHistory();
+    void restoreHistory();
     // The replay hands on an input: the board's handlers take it as they take the player's.
     void replayInput(const InputEvent& event);
     // The replay's place in its game's time moved: the clock shows it.
@@ -229,4 +233,5 @@ private:
     QAction* m_mnuHistory = nullptr;
     HistoryStore* m_history = nullptr;
     HistoryWindow* m_historyWindow = nullptr;
+    QAction* m_mnuRestoreHistory = nullptr;
 };
