@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on a disk that fills up, driven through its window: Reset scores, then the
-// program's end while nothing fits, then the end once space is back.
+// program's end while nothing fits, then the end once space is back. And the whole program killed
+// outright (SIGKILL) while it asks for a best time's name.
 #include "app/ProgramObjects.h"
+#include "store/HighscoreList.h"
 #include "tests/fault/FaultInjection.h"
+#include "tests/support/AsciiBoard.h"
 #include "tests/support/FakeDialogs.h"
+#include "ui/BoardWidget.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +36,36 @@ QAction* action(QWidget& window, const QString& text)
     for (QAction* found : window.findChildren<QAction*>())
         if (found->text() == text) return found;
     return nullptr;
+}
+
+// The argument that makes this program the game to be killed rather than the test.
+constexpr char kWinAndWait[] = "--win-and-wait-at-the-name-prompt";
+
+// The program as it starts, its first game won by a click on the board's last covered safe cell,
+// with a best time. It writes "prompt" when the name prompt is open, and waits there.
+int winAndWaitAtThePrompt()
+{
+    ProgramObjects program;
+    Main(program);
+    QString picture = QStringLiteral("**********\n.ooooooooo");
+    for (int row = 2; row < 10; ++row)
+        picture += QStringLiteral("\noooooooooo");
+    LoadBoard(program.Board, picture);
+    program.Board.DrawAll(program.MainForm->picBoardSurface());
+    auto* board = program.MainForm->findChild<BoardWidget*>();
+    if (!board) return 2;
+    // The cell at column 0, row 1; the click comes from the event loop, as the prompt waits in one.
+    const QPoint cell(int(program.Board.CellWidth) / 2, int(program.Board.CellHeight) * 3 / 2);
+    QTimer::singleShot(0, board, [board, cell] { QTest::mouseClick(board, Qt::LeftButton, {}, cell); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        if (!qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) return;
+        watch.stop();
+        std::fputs("prompt\n", stdout);
+        std::fflush(stdout);
+    });
+    watch.start(10);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -97,7 +135,50 @@ private slots:
         QCOMPARE(read(list(QStringLiteral("Count.REG_SZ"))), QByteArray("10", 3));
         QCOMPARE(read(list(QStringLiteral("Data.REG_BINARY"))), QByteArray(320, '\0'));
     }
+
+    // Killed outright while the name prompt is open, the program has counted the win and kept its
+    // time, nameless, as the next start finds them.
+    void aKillWhileTheNamePromptIsOpenKeepsTheWin()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        game.start(QCoreApplication::applicationFilePath(), { QLatin1String(kWinAndWait) });
+        QVERIFY(game.waitForStarted());
+        while (!game.canReadLine() && game.state() == QProcess::Running)
+            game.waitForReadyRead(20000);
+        QCOMPARE(game.readLine(), QByteArray("prompt\n"));
+        game.kill();
+        QVERIFY(game.waitForFinished());
+        QCOMPARE(game.exitStatus(), QProcess::CrashExit);
+
+        const QString folder = home.path() + QStringLiteral("/Brackenholt");
+        SettingsStore store(folder + QStringLiteral("/Brackenholt.conf"));
+        clsSettings settings(store);
+        QCOMPARE(settings.GamesPlayed(), 1);
+        QCOMPARE(settings.GamesWon(), 1);
+        QCOMPARE(settings.GamesUnfinished(), 0);
+        const Registry registry(folder + QStringLiteral("/registry/HKEY_CURRENT_USER"));
+        const QString key = clsHighscore::KeyOf(QStringLiteral("Brackenholt.Beginner"));
+        const HighscoreList list = HighscoreList::Decode(
+            registry.queryValue(key, QStringLiteral("Count")), registry.queryValue(key, QStringLiteral("Data")), 10);
+        QCOMPARE(list.Count(), 10);
+        QCOMPARE(list.Points(1), 1); // won within the first second
+        QCOMPARE(list.Navn(1), QString());
+        QCOMPARE(list.Points(2), 0);
+    }
 };
 
-QTEST_MAIN(TestProgramFaults)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (QCoreApplication::arguments().value(1) == QLatin1String(kWinAndWait)) return winAndWaitAtThePrompt();
+    TestProgramFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_programfaults.moc"
