@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-wayland libgl-dev
   libqt6sql6-sqlite
+  # SQLite's own header: the history's background check is interrupted through it.
+  libsqlite3-dev
   qt6-l10n-tools qt6-translations-l10n
   libcanberra-dev sound-theme-freedesktop fonts-liberation
   # The history's charts: Qt Charts needs Qt's OpenGL headers, which its package does not bring.
