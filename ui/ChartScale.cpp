@@ -10,6 +10,8 @@ namespace {
 
 constexpr int64_t kMinuteMs = 60LL * 1000;
 constexpr int64_t kHourMs = 60 * kMinuteMs;
+// More ticks than any axis asks for, to count those of a step whole.
+constexpr int kMaxTicks = 1000;
 // Slack for a quotient that should be whole but came out a hair off.
 constexpr double kSlack = 1e-9;
 
@@ -92,7 +94,10 @@ double niceStep(double low, double high, int maxTicks)
 {
     maxTicks = std::max(maxTicks, 2);
     double span = high - low;
-    if (!(span > 0)) span = std::abs(high) > 0 ? std::abs(high) : 1;
+    if (!(span > 0)) {
+        span = std::abs(high) > 0 ? std::abs(high) : 1;
+        high = low + span;
+    }
     const double unit = std::pow(10.0, std::floor(std::log10(span / (maxTicks - 1))));
     for (double decade = unit;; decade *= 10)
         for (const double multiple : { 1.0, 2.0, 5.0 }) {
@@ -105,6 +110,8 @@ double niceStep(double low, double high, int maxTicks)
 ValueScale valueScale(double low, double high, int maxTicks)
 {
     if (high < low) std::swap(low, high);
+    // A single value: a range as wide as itself from it, or from 0 to 1.
+    if (!(high > low)) high = low + (std::abs(high) > 0 ? std::abs(high) : 1);
     ValueScale scale;
     scale.step = niceStep(low, high, maxTicks);
     scale.firstTick = std::floor(low / scale.step + kSlack) * scale.step;
@@ -131,17 +138,30 @@ TimeScale timeScale(int64_t firstMs, int64_t lastMs, int maxTicks, const QTimeZo
     TimeScale scale;
     scale.minMs = firstMs - room;
     scale.maxMs = lastMs + room;
-    for (const TimeStep step : kTimeSteps) {
-        const QList<int64_t> ticks = ticksOf(step, scale.minMs, scale.maxMs, zone, maxTicks);
+    // The least step that gives no more ticks than asked. Should that leave a single tick, the
+    // step before it, every k-th of its ticks kept.
+    QList<int64_t> ticks;
+    TimeStep step = kTimeSteps.front();
+    for (size_t i = 0; i < kTimeSteps.size(); ++i) {
+        step = kTimeSteps[i];
+        ticks = ticksOf(step, scale.minMs, scale.maxMs, zone, maxTicks);
         if (ticks.size() > maxTicks) continue;
-        // A clock put back repeats an hour: a tick that would read as the one before is left out.
-        for (const int64_t at : ticks) {
-            const QString label = labelOf(step, at, scale.ticks.isEmpty() ? -1 : scale.ticks.back(), zone);
-            if (scale.labels.contains(label)) continue;
-            scale.ticks << at;
-            scale.labels << label;
+        if (ticks.size() < 2 && i > 0) {
+            step = kTimeSteps[i - 1];
+            const QList<int64_t> all = ticksOf(step, scale.minMs, scale.maxMs, zone, kMaxTicks);
+            const qsizetype every = (all.size() + maxTicks - 1) / maxTicks;
+            ticks.clear();
+            for (qsizetype at = 0; at < all.size(); at += every)
+                ticks << all[at];
         }
         break;
+    }
+    // A clock put back repeats an hour: a tick that would read as the one before is left out.
+    for (const int64_t at : ticks) {
+        const QString label = labelOf(step, at, scale.ticks.isEmpty() ? -1 : scale.ticks.back(), zone);
+        if (scale.labels.contains(label)) continue;
+        scale.ticks << at;
+        scale.labels << label;
     }
     return scale;
 }

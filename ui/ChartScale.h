@@ -40,8 +40,8 @@ constexpr double Margin = 0.05;
 double niceStep(double low, double high, int maxTicks);
 // The scale for values from low to high with at most maxTicks ticks.
 ValueScale valueScale(double low, double high, int maxTicks);
-// The scale for times from firstMs to lastMs with at most maxTicks ticks, in that time zone. A
-// range shorter than an hour is widened to an hour about its middle.
+// The scale for times from firstMs to lastMs with at least two ticks and at most maxTicks, in
+// that time zone. A range shorter than an hour is widened to an hour about its middle.
 TimeScale timeScale(int64_t firstMs, int64_t lastMs, int maxTicks, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 } // namespace ChartScale
