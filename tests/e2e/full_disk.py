@@ -88,9 +88,12 @@ def open_one_click_board(s):
     return board
 
 
-def win_with_best_time(s, board):
-    """Wins the one-click board and types a name for the best time."""
+def win_with_best_time(s, board, told=False):
+    """Wins the one-click board and types a name for the best time; `told`: the win's statistics
+    do not fit, and the player is told so before the name is asked for."""
     s.click(1, at=board.centre(1, 0))
+    if told:
+        answer_error_box(s)
     prompt = s.wait_window("pBrackenholt")
     s.type_text("Tester", window=prompt)
     s.key("Return")
@@ -128,9 +131,7 @@ def full_disk(s):
     data = os.path.join("registry", "HKEY_CURRENT_USER", "Highscore", "Brackenholt.Beginner", "Data.REG_BINARY")
     check(len(before[data]) == 320, f"the seeded Beginner list holds {len(before[data])} bytes")
 
-    win_with_best_time(s, board)
-    # The statistics of the win do not fit: the player is told.
-    answer_error_box(s)
+    win_with_best_time(s, board, told=True)
     check(stored_files(s.config) == before, "a stored file changed on the full disk")
 
     # Save onto the full disk: told, and the earlier saved game stays.
@@ -155,8 +156,7 @@ def full_disk_freed(s):
     board = open_one_click_board(s)
     filler = fill(s.config)
     won_before = int(read_settings(s.config)["Statistics"]["GamesWon"])
-    win_with_best_time(s, board)
-    answer_error_box(s)
+    win_with_best_time(s, board, told=True)
     check(int(read_settings(s.config)["Statistics"]["GamesWon"]) == won_before, "the win was stored on a full disk")
 
     # Space is back before the end: the end stores all of the run.
