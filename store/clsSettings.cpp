@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kGlobal = "Global";
 constexpr const char* kColors = "Colors";
 constexpr const char* kStatistics = "Statistics";
+constexpr const char* kHistory = "History";
 
 // Rounds to two decimals (halves to the even digit) and shows the shortest text.
 QString twoDecimals(double value)
@@ -166,4 +167,33 @@ QString clsSettings::StatisticsReport(int32_t won, int32_t lost, int32_t unfinis
         rule,
     };
     return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QSize> clsSettings::HistorySize() const
+{
+    const int32_t width = readNumber(kHistory, "Width", 0);
+    const int32_t height = readNumber(kHistory, "Height", 0);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return QSize(width, height);
+}
+
+void clsSettings::SetHistorySize(const QSize& size)
+{
+    writeNumber(kHistory, "Width", size.width());
+    if (m_lastWriteOk) writeNumber(kHistory, "Height", size.height());
+}
+
+std::optional<std::pair<QString, bool>> clsSettings::HistorySort() const
+{
+    const std::optional<QString> column = m_store.read(QLatin1String(kHistory), QLatin1String("SortColumn"));
+    if (!column) return std::nullopt;
+    return std::pair { *column,
+        DecodeSound(m_store.read(QLatin1String(kHistory), QLatin1String("SortAscending"))) != 0 };
+}
+
+void clsSettings::SetHistorySort(const QString& column, bool ascending)
+{
+    m_lastWriteOk = m_store.write(QLatin1String(kHistory), QStringLiteral("SortColumn"), column)
+        && m_store.write(QLatin1String(kHistory), QStringLiteral("SortAscending"),
+            ascending ? QStringLiteral("True") : QStringLiteral("False"));
 }

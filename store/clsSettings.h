@@ -3,9 +3,11 @@
 
 #include "store/GameType.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class SettingsStore;
 
@@ -91,6 +93,13 @@ public:
 
     // False once a write did not reach the store.
     bool LastWriteSucceeded() const { return m_lastWriteOk; }
+
+    // The History window's size, and its table's sort: the column's key and whether ascending.
+    // Absent ([History] has no such keys) until the player changes them.
+    std::optional<QSize> HistorySize() const;
+    void SetHistorySize(const QSize& size);
+    std::optional<std::pair<QString, bool>> HistorySort() const;
+    void SetHistorySort(const QString& column, bool ascending);
 
 private:
     int32_t readNumber(const char* section, const char* key, int32_t fallback) const;

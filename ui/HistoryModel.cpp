@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/HistoryModel.h"
 
+#include "store/GameRecord.h"
 #include "ui/GameSummary.h"
 
 #include <QDateTime>
@@ -14,7 +15,33 @@ namespace {
 
 // What each column sorts by; ties fall back to the newest game first.
 constexpr std::array<const char*, HistoryModel::Count> kSortKeys { "id", "started_at", "game_type",
-    "columns * rows, mines", "no_guess", "outcome", "time_ms", "bbbv", "bbbv_per_s", "ioe", "clicks", "efficiency" };
+    "columns * rows, mines", "no_guess", "outcome", "time_ms", "bbbv", "bbbv_per_s", "ioe", "clicks", "efficiency",
+    "throughput", "not_counted" };
+
+// Each column's name in the stored settings: fixed, whatever the language or the columns' order.
+constexpr std::array<const char*, HistoryModel::Count> kColumnKeys { "Number", "Date", "Type", "Board", "Mode",
+    "Outcome", "Time", "3BV", "3BVPerSecond", "IOE", "Clicks", "Correctness", "Throughput", "NotCounted" };
+
+// The query's fields, in the order it selects them; the table shows fewer columns.
+enum Field {
+    FId,
+    FStarted,
+    FType,
+    FColumns,
+    FRows,
+    FMines,
+    FNoGuess,
+    FOutcome,
+    FTime,
+    FBbbv,
+    FSolved,
+    FRate,
+    FIoe,
+    FClicks,
+    FEfficiency,
+    FThroughput,
+    FNotCounted,
+};
 
 } // namespace
 
@@ -30,6 +57,10 @@ QString HistoryModel::whereClause(const HistoryFilter& filter)
     if (filter.gameType) terms << QStringLiteral("game_type = ?");
     if (filter.noGuess) terms << QStringLiteral("no_guess = ?");
     if (filter.outcome) terms << QStringLiteral("outcome = ?");
+    if (filter.counted)
+        terms << (*filter.counted ? QStringLiteral("not_counted = 0") : QStringLiteral("not_counted <> 0"));
+    if (filter.fromMs) terms << QStringLiteral("started_at >= ?");
+    if (filter.toMs) terms << QStringLiteral("started_at < ?");
     return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
@@ -38,6 +69,8 @@ void HistoryModel::bindFilter(QSqlQuery& query, const HistoryFilter& filter)
     if (filter.gameType) query.addBindValue(*filter.gameType);
     if (filter.noGuess) query.addBindValue(*filter.noGuess ? 1 : 0);
     if (filter.outcome) query.addBindValue(*filter.outcome);
+    if (filter.fromMs) query.addBindValue(qint64(*filter.fromMs));
+    if (filter.toMs) query.addBindValue(qint64(*filter.toMs));
 }
 
 void HistoryModel::setFilter(const HistoryFilter& filter)
@@ -54,29 +87,45 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
     refresh();
 }
 
-void HistoryModel::refresh()
+QString HistoryModel::statement() const
 {
     const QString direction = m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QString key = QString::fromLatin1(kSortKeys[size_t(m_sortColumn)]);
     key.replace(QStringLiteral(", "), direction + QStringLiteral(", "));
     // The ratios are worked out by the database, so it can sort by them; a game without a
     // divisor has none (NULL), which sorts before every number.
+    return QStringLiteral(
+               "SELECT id, started_at, game_type, columns, rows, mines, no_guess, outcome, time_ms, bbbv, solved_bbbv, "
+               "bbbv_per_s, ioe, clicks, efficiency, throughput, not_counted, left_clicks, right_clicks, "
+               "chord_clicks, effective_clicks FROM (SELECT *, "
+               "CASE WHEN outcome = 0 AND time_ms > 0 THEN bbbv * 1000.0 / time_ms END AS bbbv_per_s, "
+               "left_clicks + right_clicks + chord_clicks AS clicks, "
+               "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
+               "THEN solved_bbbv * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS ioe, "
+               "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
+               "THEN effective_clicks * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS efficiency, "
+               "CASE WHEN effective_clicks > 0 THEN solved_bbbv * 1.0 / effective_clicks END AS throughput "
+               "FROM games")
+        + whereClause(m_filter) + QStringLiteral(") ORDER BY ") + key + direction + QStringLiteral(", id DESC");
+}
+
+void HistoryModel::refresh()
+{
     QSqlQuery query(m_database);
-    query.prepare(
-        QStringLiteral(
-            "SELECT id, started_at, game_type, columns, rows, mines, no_guess, outcome, time_ms, bbbv, solved_bbbv, "
-            "bbbv_per_s, ioe, clicks, efficiency FROM (SELECT *, "
-            "CASE WHEN outcome = 0 AND time_ms > 0 THEN bbbv * 1000.0 / time_ms END AS bbbv_per_s, "
-            "left_clicks + right_clicks + chord_clicks AS clicks, "
-            "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
-            "THEN solved_bbbv * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS ioe, "
-            "CASE WHEN left_clicks + right_clicks + chord_clicks > 0 "
-            "THEN effective_clicks * 1.0 / (left_clicks + right_clicks + chord_clicks) END AS efficiency "
-            "FROM games")
-        + whereClause(m_filter) + QStringLiteral(") ORDER BY ") + key + direction + QStringLiteral(", id DESC"));
+    query.prepare(statement());
     bindFilter(query, m_filter);
     query.exec();
     setQuery(std::move(query));
+}
+
+QSqlQuery HistoryModel::everyGame() const
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(statement());
+    bindFilter(query, m_filter);
+    query.exec();
+    return query;
 }
 
 int64_t HistoryModel::gameId(int row) const
@@ -97,31 +146,36 @@ QString HistoryModel::typeName(int32_t gameType)
     }
 }
 
+QString HistoryModel::notCountedText(int32_t bits)
+{
+    const std::array<std::pair<::NotCounted, QString>, 5> reasons { { { ::NotCounted::Hint, tr("Hint") },
+        { ::NotCounted::Odds, tr("Odds") }, { ::NotCounted::PlayedAgain, tr("Played again") },
+        { ::NotCounted::Imported, tr("Imported") }, { ::NotCounted::OpenedFromFile, tr("Opened from a file") } } };
+    QStringList told;
+    for (const auto& [reason, text] : reasons)
+        if (bits & int32_t(reason)) told << text;
+    return told.join(QStringLiteral(", "));
+}
+
+QString HistoryModel::columnKey(int column)
+{
+    return column >= 0 && column < Count ? QString::fromLatin1(kColumnKeys[size_t(column)]) : QString();
+}
+
+int HistoryModel::columnOfKey(const QString& key)
+{
+    for (int column = 0; column < Count; ++column)
+        if (key == QLatin1String(kColumnKeys[size_t(column)])) return column;
+    return -1;
+}
+
 QVariant HistoryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
-    // The query's fields, in the order it selects them; the table shows fewer columns.
-    enum Field {
-        FId,
-        FStarted,
-        FType,
-        FColumns,
-        FRows,
-        FMines,
-        FNoGuess,
-        FOutcome,
-        FTime,
-        FBbbv,
-        FSolved,
-        FRate,
-        FIoe,
-        FClicks,
-        FEfficiency
-    };
     const auto ratio
         = [](const QVariant& value) { return value.isNull() ? QString() : GameSummary::Ratio(value.toDouble()); };
     if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() >= Time;
+        const bool number = index.column() >= Time && index.column() != NotCounted;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     // Other roles (the record of a row reads its fields by EditRole) are the query's own.
@@ -153,6 +207,8 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
         case Ioe: return ratio(field(FIoe));
         case Clicks: return field(FClicks);
         case Efficiency: return ratio(field(FEfficiency));
+        case Throughput: return ratio(field(FThroughput));
+        case NotCounted: return notCountedText(field(FNotCounted).toInt());
         default: return {};
     }
 }
@@ -174,6 +230,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
         case Ioe: return tr("IOE");
         case Clicks: return tr("Clicks");
         case Efficiency: return tr("Correctness");
+        case Throughput: return tr("Throughput");
+        case NotCounted: return tr("Not counted");
         default: return {};
     }
 }

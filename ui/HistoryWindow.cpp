@@ -6,17 +6,31 @@
 #include "ui/HistoryCharts.h"
 #include "ui/StatisticsModel.h"
 
+#include "store/HistoryCsv.h"
+#include "store/HistoryDeletion.h"
+#include "store/clsSettings.h"
+
 #include <QBoxLayout>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
@@ -50,6 +64,9 @@ GameSelection figuresSelection(HistoryFilter filter)
         [filter](QSqlQuery& query) { HistoryModel::bindFilter(query, filter); } };
 }
 
+// The height the window first opens with, as the screen allows: a score of games in sight.
+constexpr int kFirstHeight = 560;
+
 } // namespace
 
 HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
@@ -65,19 +82,52 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_mode = choiceBox(this, { { tr("Both modes"), {} }, { tr("Classic"), false }, { tr("No guessing"), true } });
     m_outcome = choiceBox(
         this, { { tr("Every outcome"), {} }, { tr("Won"), 0 }, { tr("Lost"), 1 }, { tr("Unfinished"), 2 } });
-    auto* filters = new QHBoxLayout;
+    m_records
+        = choiceBox(this, { { tr("Every game"), {} }, { tr("Counted in bests"), true }, { tr("Not counted"), false } });
+    // Two rows of three filters, so that the window can be narrow.
+    auto* filters = new QGridLayout;
+    int filterAt = 0;
+    const auto place = [&](QWidget* label, QWidget* field) {
+        filters->addWidget(label, filterAt / 3, 2 * (filterAt % 3));
+        filters->addWidget(field, filterAt / 3, 2 * (filterAt % 3) + 1);
+        ++filterAt;
+    };
     const auto labelled = [&](const QString& text, QComboBox* box) {
         auto* label = new QLabel(text, this);
         label->setBuddy(box);
         box->setAccessibleName(QString(text).remove(u'&').remove(u':'));
-        filters->addWidget(label);
-        filters->addWidget(box);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        place(label, box);
         connect(box, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilter);
     };
     labelled(tr("&Type:"), m_type);
     labelled(tr("&Mode:"), m_mode);
     labelled(tr("&Outcome:"), m_outcome);
-    filters->addStretch();
+    labelled(tr("Recor&ds:"), m_records);
+    // A day's bounds in the player's own time: from the first moment of From to the last of Until.
+    const auto dated = [&](const QString& text, QCheckBox*& on, QDateEdit*& date, const QDate& initial) {
+        on = new QCheckBox(text, this);
+        date = new QDateEdit(initial, this);
+        date->setCalendarPopup(true);
+        date->setEnabled(false);
+        date->setAccessibleName(QString(text).remove(u'&').remove(u':'));
+        place(on, date);
+        connect(on, &QCheckBox::toggled, date, &QWidget::setEnabled);
+        connect(on, &QCheckBox::toggled, this, &HistoryWindow::applyFilter);
+        connect(date, &QDateEdit::dateChanged, this, [this, on] {
+            if (on->isChecked()) applyFilter();
+        });
+    };
+    const QDate today = QDate::currentDate();
+    dated(tr("&From:"), m_fromOn, m_from, today.addMonths(-1));
+    dated(tr("&Until:"), m_untilOn, m_until, today);
+    filters->setColumnStretch(6, 1);
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("lblHistoryError"));
+    m_error->setAccessibleName(tr("Error"));
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_error->hide();
 
     m_games = new HistoryModel(m_database, this);
     m_table = new QTableView(this);
@@ -85,14 +135,20 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_table->setAccessibleName(tr("Games"));
     m_table->setModel(m_games);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(HistoryModel::Date, Qt::DescendingOrder);
+    // Each column as wide as what it shows: the window's first size makes room for them all.
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMinimumSize(720, 320);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    connect(
+        m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+            if (m_settings && isVisible())
+                m_settings->SetHistorySort(HistoryModel::columnKey(column), order == Qt::AscendingOrder);
+        });
     connect(m_table, &QTableView::activated, this, [this] { gameChosen(); });
     m_count = new QLabel(this);
 
@@ -158,18 +214,27 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_exportCsv = m_historyMenu->addAction(tr("Export as &CSV ..."));
     m_delete = m_historyMenu->addAction(tr("&Delete ..."));
     m_delete->setShortcut(QKeySequence::Delete);
+    addAction(m_delete);
+    connect(m_exportCsv, &QAction::triggered, this, &HistoryWindow::exportCsv);
+    connect(m_delete, &QAction::triggered, this, &HistoryWindow::deleteChosen);
+    m_prompts.confirm = [this](const QString& question) {
+        return QMessageBox::question(this, tr("History"), question) == QMessageBox::Yes;
+    };
+    m_prompts.tell = [this](const QString& text) { QMessageBox::warning(this, tr("Error"), text); };
+    m_prompts.csvFile = [this] {
+        return QFileDialog::getSaveFileName(this, tr("Export as CSV"), tr("history.csv"), tr("CSV files (*.csv)"));
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addLayout(filters);
+    layout->addWidget(m_error);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
 
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        const bool any = selectedGame() != 0;
-        for (QPushButton* button : { m_replay, m_playAgain, m_export })
-            button->setEnabled(any);
-    });
+    connect(
+        m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryWindow::gameActionsChosen);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::gameActionsChosen);
     offerGameActions(false);
     refresh();
 }
@@ -195,17 +260,43 @@ void HistoryWindow::applyFilter()
     filter.gameType = chosen<int32_t>(m_type);
     filter.noGuess = chosen<bool>(m_mode);
     filter.outcome = chosen<int32_t>(m_outcome);
+    filter.counted = chosen<bool>(m_records);
+    if (m_fromOn->isChecked()) filter.fromMs = m_from->date().startOfDay().toMSecsSinceEpoch();
+    if (m_untilOn->isChecked()) filter.toMs = m_until->date().addDays(1).startOfDay().toMSecsSinceEpoch();
+    m_error->clear();
+    m_error->hide();
     m_games->setFilter(filter);
     chooseFirstGame();
+    countGames(filter);
+    refreshBests();
+    m_chartsStale = true;
+    refreshCharts();
+}
+
+void HistoryWindow::countGames(const HistoryFilter& filter)
+{
+    if (m_games->lastError().isValid()) {
+        showQueryError(m_games->lastError().text());
+        return;
+    }
     // The count of every game the filter lets through, not only the page read so far.
     QSqlQuery count(m_database);
     count.prepare(QStringLiteral("SELECT COUNT(*) FROM games") + HistoryModel::whereClause(filter));
     HistoryModel::bindFilter(count, filter);
-    const int total = count.exec() && count.next() ? count.value(0).toInt() : 0;
-    m_count->setText(tr("%n games", nullptr, total));
-    refreshBests();
-    m_chartsStale = true;
-    refreshCharts();
+    if (!count.exec() || !count.next()) {
+        showQueryError(count.lastError().text());
+        return;
+    }
+    m_count->setText(tr("%n games", nullptr, count.value(0).toInt()));
+}
+
+void HistoryWindow::showQueryError(const QString& error)
+{
+    const QString line = tr("The history could not be read: %1").arg(error);
+    if (!m_error->text().split(u'\n').contains(line))
+        m_error->setText(m_error->text().isEmpty() ? line : m_error->text() + u'\n' + line);
+    m_error->show();
+    m_count->setText(tr("The games could not be read."));
 }
 
 void HistoryWindow::refreshBests()
@@ -248,9 +339,96 @@ bool HistoryWindow::selectGame(int64_t id)
 void HistoryWindow::chooseFirstGame()
 {
     if (m_games->rowCount() > 0) m_table->setCurrentIndex(m_games->index(0, HistoryModel::Date));
+    gameActionsChosen();
+}
+
+void HistoryWindow::gameActionsChosen()
+{
     const bool any = selectedGame() != 0;
     for (QPushButton* button : { m_replay, m_playAgain, m_export })
         button->setEnabled(any);
+    m_delete->setEnabled(!chosenGames().empty());
+}
+
+std::vector<int64_t> HistoryWindow::chosenGames() const
+{
+    std::vector<int64_t> ids;
+    for (const QModelIndex& row : m_table->selectionModel()->selectedRows())
+        if (const int64_t id = m_games->gameId(row.row())) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void HistoryWindow::deleteChosen()
+{
+    const std::vector<int64_t> ids = chosenGames();
+    if (ids.empty()) return;
+    const QString question = ids.size() == 1
+        ? tr("Delete the game of %1 from the history? It cannot be brought back.")
+              .arg(m_games->data(m_games->index(m_table->currentIndex().row(), HistoryModel::Date)).toString())
+        : tr("Delete these %n games from the history? They cannot be brought back.", nullptr, int(ids.size()));
+    if (!m_prompts.confirm(question)) return;
+    QString why;
+    const bool deleted = DeleteHistoryGames(m_database, ids, &why);
+    refresh();
+    if (!deleted) m_prompts.tell(tr("The games could not be deleted: %1").arg(why));
+}
+
+void HistoryWindow::exportCsv()
+{
+    const QString path = m_prompts.csvFile();
+    if (path.isEmpty()) return;
+    QSqlQuery games = m_games->everyGame();
+    QString why;
+    if (!HistoryCsv::write(games, path, &why))
+        m_prompts.tell(tr("The games could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+void HistoryWindow::setSettings(clsSettings* settings)
+{
+    m_settings = settings;
+    if (!settings) return;
+    if (const std::optional<QSize> size = settings->HistorySize()) {
+        resize(size->expandedTo(minimumSizeHint()));
+        m_sized = true;
+    }
+    if (const auto sort = settings->HistorySort()) {
+        const int column = HistoryModel::columnOfKey(sort->first);
+        if (column >= 0) m_table->sortByColumn(column, sort->second ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+}
+
+void HistoryWindow::fitColumns()
+{
+    // Each column as wide as its title or its widest text among the rows read, the table's frame
+    // and scroll bar, and what the window lays around the table.
+    const QHeaderView* header = m_table->horizontalHeader();
+    const QAbstractItemView* view = m_table;
+    int columns = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column))
+            columns += std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+    const int table = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    QSize wanted(std::max(width(), width() - m_table->width() + table), std::max(height(), kFirstHeight));
+    if (const QScreen* shown = screen()) wanted = wanted.boundedTo(shown->availableSize());
+    resize(wanted.expandedTo(minimumSizeHint()));
+}
+
+void HistoryWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_sized) {
+        m_sized = true;
+        fitColumns();
+    }
+    m_shownSize = size();
+}
+
+void HistoryWindow::hideEvent(QHideEvent* event)
+{
+    if (m_settings && !m_shownSize.isEmpty() && size() != m_shownSize) m_settings->SetHistorySize(size());
+    m_shownSize = size();
+    QDialog::hideEvent(event);
 }
 
 void HistoryWindow::gameChosen()

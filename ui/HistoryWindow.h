@@ -6,12 +6,17 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class FiguresLoader;
 class HistoryCharts;
 class StatisticsModel;
 class QChartView;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class clsSettings;
 class QAction;
 class QLabel;
 class QMenu;
@@ -28,6 +33,24 @@ class HistoryWindow : public QDialog {
 public:
     explicit HistoryWindow(QSqlDatabase database, QWidget* parent = nullptr);
     ~HistoryWindow() override;
+
+    // What the window asks and tells the player, each replaceable (a test answers for the player).
+    struct Prompts {
+        std::function<bool(const QString& question)> confirm; // true for yes
+        std::function<void(const QString& text)> tell; // an error
+        std::function<QString()> csvFile; // the file to export to; empty when cancelled
+    };
+    void setPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
+
+    // Where the window's size and the table's sort are kept once the player changes them; both
+    // are taken from there at once. Without a size kept, the window opens wide enough for every
+    // column of the table, as the screen allows.
+    void setSettings(clsSettings* settings);
+
+    // Tells that a query of the window failed, with the database's words, until the next refresh.
+    void showQueryError(const QString& error);
+    QLabel* errorLine() const { return m_error; }
+    QLabel* countLine() const { return m_count; }
 
     // Reads the games again: after a game ended or one was imported.
     void refresh();
@@ -48,6 +71,11 @@ public:
     QComboBox* typeFilter() const { return m_type; }
     QComboBox* modeFilter() const { return m_mode; }
     QComboBox* outcomeFilter() const { return m_outcome; }
+    QComboBox* recordsFilter() const { return m_records; }
+    QCheckBox* fromOn() const { return m_fromOn; }
+    QDateEdit* fromDate() const { return m_from; }
+    QCheckBox* untilOn() const { return m_untilOn; }
+    QDateEdit* untilDate() const { return m_until; }
     QChartView* rateChart() const { return m_rateChart; }
     QChartView* winChart() const { return m_winChart; }
     HistoryCharts* charts() const { return m_charts; }
@@ -68,8 +96,18 @@ signals:
     void exportRequested(int64_t id);
     void importRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void applyFilter();
+    void countGames(const HistoryFilter& filter);
+    std::vector<int64_t> chosenGames() const;
+    void deleteChosen();
+    void exportCsv();
+    void gameActionsChosen();
+    void fitColumns();
     // Reads the statistics again when their page is in sight; else when it next comes into sight.
     void refreshBests();
     void readStatistics();
@@ -88,6 +126,16 @@ private:
     QComboBox* m_type = nullptr;
     QComboBox* m_mode = nullptr;
     QComboBox* m_outcome = nullptr;
+    QComboBox* m_records = nullptr;
+    QCheckBox* m_fromOn = nullptr;
+    QDateEdit* m_from = nullptr;
+    QCheckBox* m_untilOn = nullptr;
+    QDateEdit* m_until = nullptr;
+    QLabel* m_error = nullptr;
+    Prompts m_prompts;
+    clsSettings* m_settings = nullptr;
+    QSize m_shownSize; // as shown: kept when the player left it another size
+    bool m_sized = false; // by the settings or to fit the columns
     QLabel* m_count = nullptr;
     QChartView* m_rateChart = nullptr;
     QChartView* m_winChart = nullptr;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The History window on a real history database: the table sorted and filtered, the personal
 // bests, the charts, the buttons, and the names a screen reader reads.
+#include "platform/SettingsStore.h"
 #include "store/HistoryStore.h"
+#include "store/clsSettings.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
@@ -12,21 +14,34 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -100,6 +115,86 @@ QString cell(const QAbstractItemModel* model, int row, int column)
 {
     return model->data(model->index(row, column)).toString();
 }
+
+} // namespace
+
+namespace {
+
+// The History window of a copy of the game that another copy writes to, or whose table is
+// renamed under it: what a second connection to the file does.
+void onSecondConnection(const QString& file, const QString& statement)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(QStringLiteral("PRAGMA busy_timeout = 5000")), qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+}
+
+// The ids of the file's games, read by another connection.
+QSet<int64_t> idsInFile(const QString& file)
+{
+    QSet<int64_t> ids;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT id FROM games"), db);
+            while (query.next())
+                ids << query.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return ids;
+}
+
+// The player's answers to the window's questions, and what it told.
+struct Answers {
+    QStringList asked;
+    QStringList told;
+    bool yes = true;
+    QString file;
+    void answer(HistoryWindow& window)
+    {
+        window.setPrompts({ [this](const QString& question) {
+                               asked << question;
+                               return yes;
+                           },
+            [this](const QString& text) { told << text; }, [this] { return file; } });
+    }
+};
+
+// A point in the middle of a row's cell, to click.
+QPoint rowPoint(const QTableView* table, int row, int column = HistoryModel::Date)
+{
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+// The local time zone for the length of a test: fourteen hours ahead of UTC, so that a local day
+// starts at 10:00 UTC of the day before.
+struct LocalZone {
+    QByteArray before = qgetenv("TZ");
+    explicit LocalZone(const char* zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", before);
+        tzset();
+    }
+};
 
 } // namespace
 
@@ -448,6 +543,289 @@ private slots:
         QCOMPARE(window.typeFilter()->accessibleName(), QStringLiteral("Type"));
         QCOMPARE(QAccessible::queryAccessibleInterface(window.rateChart())->text(QAccessible::Name),
             QStringLiteral("3BV/s of won games"));
+    }
+
+    // Why a game counts in no personal best, in its own column, and the records filter that lets
+    // such games in or out; throughput beside the other numbers.
+    void fairRecords_data()
+    {
+        QTest::addColumn<int>("records"); // every game, counted in bests, not counted
+        QTest::addColumn<QList<int64_t>>("ids");
+        QTest::newRow("every game") << 0 << QList<int64_t> { 8, 7, 6, 5, 4, 3, 2, 1 };
+        QTest::newRow("counted") << 1 << QList<int64_t> { 6, 5, 4, 3, 2, 1 };
+        QTest::newRow("not counted") << 2 << QList<int64_t> { 8, 7 };
+    }
+    void fairRecords()
+    {
+        QFETCH(int, records);
+        QFETCH(QList<int64_t>, ids);
+        History history;
+        GameRecord hinted = record(kGames[0]);
+        hinted.startedAtMs += 10 * kDay;
+        hinted.notCounted = uint8_t(NotCounted::Hint);
+        history.store.Record(hinted);
+        hinted.notCounted = uint8_t(NotCounted::PlayedAgain) | uint8_t(NotCounted::Odds);
+        history.store.Record(hinted);
+        HistoryWindow window(history.store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), window.recordsFilter());
+        QCOMPARE(window.recordsFilter()->accessibleName(), QStringLiteral("Records"));
+        for (int i = 0; i < records; ++i)
+            QTest::keyClick(window.recordsFilter(), Qt::Key_Down);
+        QCOMPARE(shownIds(window), ids);
+        QCOMPARE(window.countLine()->text(), QStringLiteral("%1 games").arg(ids.size()));
+
+        const HistoryModel* games = window.games();
+        const auto row = [&](int64_t id) { return int(shownIds(window).indexOf(id)); };
+        QCOMPARE(games->headerData(HistoryModel::NotCounted, Qt::Horizontal).toString(), QStringLiteral("Not counted"));
+        QCOMPARE(games->headerData(HistoryModel::Throughput, Qt::Horizontal).toString(), QStringLiteral("Throughput"));
+        if (ids.contains(8)) {
+            QCOMPARE(cell(games, row(8), HistoryModel::NotCounted), QStringLiteral("Odds, Played again"));
+            QCOMPARE(cell(games, row(7), HistoryModel::NotCounted), QStringLiteral("Hint"));
+        }
+        if (ids.contains(2)) {
+            QCOMPARE(cell(games, row(4), HistoryModel::NotCounted), QString());
+            QCOMPARE(cell(games, row(4), HistoryModel::Throughput), QStringLiteral("1.00")); // 180 of 180
+            QCOMPARE(cell(games, row(2), HistoryModel::Throughput), QStringLiteral("0.50")); // 6 of 12
+        }
+    }
+
+    // From and Until bound the games by the player's own days, the whole of each: here a day
+    // begins at 10:00 UTC of the day before.
+    void theDatesAreThePlayersDays_data()
+    {
+        QTest::addColumn<QDate>("from"); // none when invalid
+        QTest::addColumn<QDate>("until");
+        QTest::addColumn<QList<int64_t>>("ids");
+        // Games 1 to 4: the last moment of 3 March's eve, the first of 3 March, its last, the
+        // first of 4 March, each in local time.
+        const QDate third(2026, 3, 3);
+        QTest::newRow("every day") << QDate() << QDate() << QList<int64_t> { 4, 3, 2, 1 };
+        QTest::newRow("from") << third << QDate() << QList<int64_t> { 4, 3, 2 };
+        QTest::newRow("until") << QDate() << third << QList<int64_t> { 3, 2, 1 };
+        QTest::newRow("one day") << third << third << QList<int64_t> { 3, 2 };
+        QTest::newRow("the day after") << third.addDays(1) << third.addDays(1) << QList<int64_t> { 4 };
+        QTest::newRow("turned round") << third.addDays(1) << third << QList<int64_t> {};
+    }
+    void theDatesAreThePlayersDays()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, until);
+        QFETCH(QList<int64_t>, ids);
+        const LocalZone zone("<+14>-14");
+        QTemporaryDir dir;
+        HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")));
+        QVERIFY(store.open());
+        for (const int64_t at : { kStart - 1, kStart, kStart + kDay - 1, kStart + kDay }) {
+            GameRecord game = record(kGames[0]);
+            game.startedAtMs = at;
+            store.Record(game);
+        }
+        HistoryWindow window(store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.fromDate()->isEnabled() && !window.untilDate()->isEnabled());
+        QVERIFY(window.fromDate()->calendarPopup());
+        QCOMPARE(window.untilDate()->accessibleName(), QStringLiteral("Until"));
+        const auto choose = [&](QCheckBox* on, QDateEdit* date, const QDate& day) {
+            if (!day.isValid()) return;
+            const QList<int64_t> before = shownIds(window);
+            date->setDate(day);
+            QCOMPARE(shownIds(window), before); // the date of a box not ticked bounds nothing
+            QTest::mouseClick(on, Qt::LeftButton);
+            QVERIFY(date->isEnabled());
+        };
+        choose(window.fromOn(), window.fromDate(), from);
+        choose(window.untilOn(), window.untilDate(), until);
+        QCOMPARE(shownIds(window), ids);
+        // Unticked, a bound lets every game through again.
+        for (QCheckBox* on : { window.fromOn(), window.untilOn() })
+            if (on->isChecked()) QTest::mouseClick(on, Qt::LeftButton);
+        QCOMPARE(shownIds(window), (QList<int64_t> { 4, 3, 2, 1 }));
+    }
+
+    // The games chosen, deleted by the Delete key once the player says yes, in one transaction,
+    // while another copy of the game keeps writing games to the same file: those chosen are gone
+    // from the file and the window, the other copy's are all there.
+    void deletingChosenGames()
+    {
+        History history;
+        const QString file = history.store.filePath();
+        HistoryWindow window(history.store.database());
+        Answers answers;
+        answers.answer(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* table = window.gameTable();
+        // Rows of games 5 and 3: a click, then a click with Ctrl held.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowPoint(table, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(table, 3));
+        QVERIFY(window.deleteAction()->isEnabled());
+        QCOMPARE(window.deleteAction()->shortcut(), QKeySequence(QKeySequence::Delete));
+
+        answers.yes = false;
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(
+            answers.asked[0], QStringLiteral("Delete these 2 games from the history? They cannot be brought back."));
+        QCOMPARE(idsInFile(file).size(), 6);
+
+        QProcess writer;
+        writer.start(QStringLiteral(BH_HISTORY_WRITER), { file, QStringLiteral("1"), QStringLiteral("400") });
+        QVERIFY(writer.waitForReadyRead(30'000)); // its first game is kept
+        answers.yes = true;
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(answers.asked.size(), 2);
+        QVERIFY2(answers.told.isEmpty(), qPrintable(answers.told.join(u'\n')));
+        QVERIFY(!shownIds(window).contains(5) && !shownIds(window).contains(3));
+        QVERIFY(writer.waitForFinished(120'000));
+        QVERIFY2(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0,
+            writer.readAllStandardError().constData());
+
+        const QSet<int64_t> kept = idsInFile(file);
+        QCOMPARE(kept.size(), 4 + 400);
+        for (const int64_t id : { 6, 4, 2, 1 })
+            QVERIFY(kept.contains(id));
+        QVERIFY(!kept.contains(5) && !kept.contains(3));
+        window.refresh();
+        QCOMPARE(window.countLine()->text(), QStringLiteral("404 games"));
+    }
+
+    // History › Export as CSV writes the games shown, in the order shown; a file that cannot be
+    // written is told with its reason.
+    void exportingTheGamesShown()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        Answers answers;
+        answers.answer(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.historyMenu()->title(), QStringLiteral("&History"));
+        QVERIFY(window.historyMenu()->actions().contains(window.exportCsvAction()));
+        QVERIFY(window.historyMenu()->actions().contains(window.deleteAction()));
+        window.outcomeFilter()->setCurrentIndex(1); // won
+        QHeaderView* header = window.gameTable()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(HistoryModel::Time) + 5, header->height() / 2));
+        const QList<int64_t> shown = shownIds(window);
+        QCOMPARE(shown.size(), 4);
+
+        answers.file = history.dir.filePath(QStringLiteral("games.csv"));
+        window.exportCsvAction()->trigger();
+        QVERIFY2(answers.told.isEmpty(), qPrintable(answers.told.join(u'\n')));
+        QFile csv(answers.file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QCOMPARE(lines.size(), shown.size() + 2); // the header, the games and the empty end
+        QVERIFY(lines[0].startsWith("id,started,type,"));
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(lines[i + 1].left(lines[i + 1].indexOf(',')).toLongLong(), shown[i]);
+
+        answers.file = history.dir.filePath(QStringLiteral("missing/games.csv"));
+        window.exportCsvAction()->trigger();
+        QCOMPARE(answers.told.size(), 1);
+        QVERIFY2(answers.told[0].contains(answers.file), qPrintable(answers.told[0]));
+    }
+
+    // A query that fails is told in the window with the database's words; the table never passes
+    // for an empty history.
+    void aFailedQueryIsTold()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.errorLine()->isHidden());
+        QCOMPARE(window.countLine()->text(), QStringLiteral("6 games"));
+        onSecondConnection(history.store.filePath(), QStringLiteral("ALTER TABLE games RENAME TO gone"));
+        window.refresh();
+        QVERIFY(window.errorLine()->isVisible());
+        QVERIFY2(window.errorLine()->text().contains(QStringLiteral("no such table: games")),
+            qPrintable(window.errorLine()->text()));
+        QCOMPARE(window.errorLine()->accessibleName(), QStringLiteral("Error"));
+        QCOMPARE(window.countLine()->text(), QStringLiteral("The games could not be read."));
+
+        onSecondConnection(history.store.filePath(), QStringLiteral("ALTER TABLE gone RENAME TO games"));
+        window.refresh();
+        QVERIFY(window.errorLine()->isHidden());
+        QCOMPARE(window.countLine()->text(), QStringLiteral("6 games"));
+        window.showQueryError(QStringLiteral("disk I/O error"));
+        QVERIFY(window.errorLine()->text().contains(QStringLiteral("disk I/O error")));
+        QVERIFY(window.errorLine()->isVisible());
+    }
+
+    // Every column in sight at first; at the least size every button, filter and tab whole; the
+    // size and the sort kept once the player changes them, and the settings untouched otherwise.
+    void theWindowFitsAndRemembers()
+    {
+        History history;
+        QTemporaryDir config;
+        const QString ini = config.filePath(QStringLiteral("Brackenholt.conf"));
+        const QByteArray stored = "[Global]\nGameType=2\n";
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stored);
+        }
+        SettingsStore store(ini);
+        clsSettings settings(store);
+        const auto iniBytes = [&] {
+            QFile file(ini);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        auto window = std::make_unique<HistoryWindow>(history.store.database());
+        window->offerGameActions(true);
+        window->setSettings(&settings);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTableView* table = window->gameTable();
+        QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(window->width() <= window->screen()->availableSize().width());
+        window->close();
+        QCOMPARE(iniBytes(), stored); // opened and closed, nothing changed
+
+        window->show();
+        window->resize(1, 1);
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        const QRect inside = window->rect();
+        for (QWidget* part : window->findChildren<QWidget*>()) {
+            if (!part->isVisible() || part->window() != window.get()) continue;
+            if (!qobject_cast<QAbstractButton*>(part) && !qobject_cast<QComboBox*>(part)
+                && !qobject_cast<QDateEdit*>(part) && !qobject_cast<QTabBar*>(part) && !qobject_cast<QMenuBar*>(part))
+                continue;
+            if (qobject_cast<QTabBar*>(part->parentWidget())) continue; // a tab bar's own scroll buttons
+            const QRect at(part->mapTo(window.get(), QPoint()), part->size());
+            QVERIFY2(inside.contains(at), qPrintable(part->objectName() + part->metaObject()->className()));
+            QVERIFY2(part->width() >= part->sizeHint().width() && part->height() >= part->sizeHint().height(),
+                qPrintable(
+                    QStringLiteral("%1 %2").arg(part->metaObject()->className(), part->property("text").toString())));
+        }
+
+        window->resize(1000, 700);
+        QHeaderView* header = table->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(HistoryModel::Time) + 5, header->height() / 2));
+        const Qt::SortOrder order = header->sortIndicatorOrder();
+        const QList<int64_t> sorted = shownIds(*window);
+        window->close();
+        QVERIFY(iniBytes().contains("[History]"));
+        QCOMPARE(settings.HistorySize(), QSize(1000, 700));
+
+        // The next run reads them back.
+        SettingsStore again(ini);
+        clsSettings next(again);
+        window = std::make_unique<HistoryWindow>(history.store.database());
+        window->setSettings(&next);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->size(), QSize(1000, 700));
+        QCOMPARE(window->gameTable()->horizontalHeader()->sortIndicatorSection(), int(HistoryModel::Time));
+        QCOMPARE(window->gameTable()->horizontalHeader()->sortIndicatorOrder(), order);
+        QCOMPARE(shownIds(*window), sorted);
     }
 };
 
