@@ -319,14 +319,24 @@ bool HistoryStore::openConnection()
 void HistoryStore::checkLog()
 {
     const WalCheck::Verdict verdict = WalCheck::Judge(m_filePath);
-    if (verdict != WalCheck::Verdict::Foreign && verdict != WalCheck::Verdict::Stale) return;
-    const bool foreign = verdict == WalCheck::Verdict::Foreign;
-    const QString whose = foreign
-        ? tr("It belongs to another history.")
-        : tr("It was left by a run of the game that stopped, and the history has been replaced since.");
+    QString kind, whose;
+    switch (verdict) {
+        case WalCheck::Verdict::Foreign:
+            kind = QStringLiteral("foreign");
+            whose = tr("It belongs to another history.");
+            break;
+        case WalCheck::Verdict::Stale:
+            kind = QStringLiteral("stale");
+            whose = tr("It was left by a run of the game that stopped, and the history has been replaced since.");
+            break;
+        case WalCheck::Verdict::Orphan:
+            kind = QStringLiteral("orphan");
+            whose = tr("The history it was written for is not there.");
+            break;
+        default: return;
+    }
     QString why;
-    const QString aside
-        = WalCheck::MoveAside(m_filePath, foreign ? QStringLiteral("foreign") : QStringLiteral("stale"), &why);
+    const QString aside = WalCheck::MoveAside(m_filePath, kind, &why);
     if (aside.isEmpty()) {
         // Read as it stands, without the log, until the log can be moved.
         m_ignoreLog = true;
@@ -820,15 +830,21 @@ void HistoryStore::checkInBackground(std::function<void()> done)
         }
         QSqlDatabase::removeDatabase(connection);
         QMetaObject::invokeMethod(
-            receiver, [this, damage, done] { checked(damage, done); }, Qt::QueuedConnection);
+            receiver, [this, interrupt, damage, done] { checked(interrupt, damage, done); }, Qt::QueuedConnection);
     });
     m_checker->start();
 }
 
-void HistoryStore::checked(const QString& damage, std::function<void()> done)
+void HistoryStore::checked(
+    const std::shared_ptr<CheckInterrupt>& check, const QString& damage, std::function<void()> done)
 {
-    stopCheck();
-    if (!damage.isEmpty()) {
+    bool current = check == m_interrupt;
+    if (current) {
+        const std::lock_guard guard(check->lock);
+        current = !check->stopped;
+    }
+    if (current) stopCheck();
+    if (current && !damage.isEmpty()) {
         if (m_state == State::ReadOnly) {
             tell(tr("The game history \"%1\" is damaged: %2\n\nIt cannot be repaired where it is, as it cannot be "
                     "written.")

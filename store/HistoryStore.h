@@ -126,8 +126,10 @@ private:
     // Copies the games that can still be read from the damaged file aside into the open file,
     // in one transaction; how many were carried.
     int64_t carryOver(const QString& aside);
-    // Acts on the background check's outcome, in this object's thread.
-    void checked(const QString& damage, std::function<void()> done);
+    struct CheckInterrupt;
+    // Acts on the background check's outcome, in this object's thread, unless the check was
+    // stopped before it arrived (the file it checked is then no longer the one open).
+    void checked(const std::shared_ptr<CheckInterrupt>& check, const QString& damage, std::function<void()> done);
     // Raises the serial of the file's mark, in the transaction of a change to the games.
     bool raiseMark();
     void stopCheck();
@@ -158,6 +160,5 @@ private:
     bool m_asideDamaged = false; // ... and whether its games are to be carried over
     std::unique_ptr<QObject> m_receiver; // receives the background check's outcome
     QThread* m_checker = nullptr;
-    struct CheckInterrupt;
     std::shared_ptr<CheckInterrupt> m_interrupt;
 };

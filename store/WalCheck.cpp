@@ -80,6 +80,7 @@ int64_t readInteger(const char* bytes, uint8_t type)
 // bytes of rows it has freed, so an older copy may lie beside it; the serial only grows.
 void findMark(const QByteArray& page, const QByteArray& mark, WalCheck::Mark& found)
 {
+    if (mark.isEmpty()) return;
     for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + 1)) {
         if (at < kMarkRecordHeaderSize) continue;
         const char* header = page.constData() + at - kMarkRecordHeaderSize;
@@ -121,6 +122,7 @@ WalCheck::Verdict WalCheck::Judge(const QString& file)
     // SQLite starts an empty log afresh, and one shorter than its header too.
     if (QFileInfo(log).size() < kLogHeaderSize) return Verdict::NoLog;
     if (InUse(file)) return Verdict::InUse;
+    if (QFileInfo(file).size() == 0) return LogMarks(log, {}).empty() ? Verdict::NoLog : Verdict::Orphan;
     const Mark own = FileMark(file);
     // A file without a mark (of an older version, or made by a run whose log was never copied
     // into it) gives nothing to compare with: its log is taken as SQLite takes it.

@@ -25,6 +25,7 @@ public:
         Belongs,
         Foreign, // the log carries another history's mark, or no mark
         Stale, // the log carries the file's mark but does not continue the file
+        Orphan, // a log with transactions beside no file, or an empty one: SQLite would delete it
     };
 
     // The identity read from one committed transaction of a log, or from the file.

@@ -724,6 +724,7 @@ private slots:
         QTest::newRow("its own") << QStringLiteral("own") << QString();
         QTest::newRow("stale: beside an older copy") << QStringLiteral("stale") << QStringLiteral("stale");
         QTest::newRow("foreign: another history's") << QStringLiteral("foreign") << QStringLiteral("foreign");
+        QTest::newRow("orphan: beside no history") << QStringLiteral("orphan") << QStringLiteral("orphan");
     }
     void aLogIsMergedOnlyIntoItsOwnFile()
     {
@@ -747,7 +748,10 @@ private slots:
             HistoryStore(played).Record(GeneratedGame(31, 3)); // the log begins after this game
             killWriterAfter(played, 1001, 20);
         } else {
-            fill(copy, 30);
+            if (log == QStringLiteral("foreign"))
+                fill(copy, 30);
+            else
+                expected.clear();
             fill(played, 5);
             killWriterAfter(played, 2001, 20);
         }
