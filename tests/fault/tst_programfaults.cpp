@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on a disk that fills up, driven through its window: Reset scores, then the
-// program's end while nothing fits, then the end once space is back. And the whole program killed
-// outright (SIGKILL) while it asks for a best time's name.
+// program's end while nothing fits, then the end once space is back. The whole program killed
+// outright (SIGKILL) while it asks for a best time's name. And its Best Players window beside
+// another copy of the game that changes the list.
 #include "app/ProgramObjects.h"
 #include "store/HighscoreList.h"
 #include "tests/fault/FaultInjection.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -134,6 +136,33 @@ private slots:
         QCOMPARE(told.messages.size(), size_t(1));
         QCOMPARE(read(list(QStringLiteral("Count.REG_SZ"))), QByteArray("10", 3));
         QCOMPARE(read(list(QStringLiteral("Data.REG_BINARY"))), QByteArray(320, '\0'));
+    }
+
+    // The Best Players window shows the list as another copy of the game left it, each time it opens.
+    void bestPlayersShowsWhatAnotherCopyStored()
+    {
+        ProgramObjects program;
+        Main(program);
+        QCoreApplication::processEvents();
+        Registry otherRegistry(folder() + QStringLiteral("/registry/HKEY_CURRENT_USER"), nullptr,
+            SettingsStore::LockFileOf(folder() + QStringLiteral("/Brackenholt.conf")));
+        clsHighscore other(otherRegistry);
+        other.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+
+        QAction* bestTimes = action(*program.MainForm, QStringLiteral("Best times"));
+        QVERIFY(bestTimes);
+        auto* lines = program.MainForm->findChild<QListWidget*>(QStringLiteral("lstData"));
+        QVERIFY(lines);
+        const auto firstLine = [&] {
+            bestTimes->trigger();
+            const QString line = lines->item(0)->text();
+            lines->window()->hide();
+            return line;
+        };
+        other.NewEntry(QStringLiteral("Bob"), 7);
+        QCOMPARE(firstLine(), QStringLiteral("1.   007 second(s) \tBob"));
+        other.ClearList();
+        QCOMPARE(firstLine(), QStringLiteral("1.   000 second(s) \t"));
     }
 
     // Killed outright while the name prompt is open, the program has counted the win and kept its
