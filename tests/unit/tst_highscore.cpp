@@ -132,6 +132,23 @@ private slots:
         QCOMPARE(file(QStringLiteral("Count.REG_SZ")), QByteArray("10\0", 3));
     }
 
+    // A list that could not be read at the start and was repaired since takes the next best time:
+    // a time offered a place is never left unstored.
+    void aListRepairedWhileRunningTakesTheNextTime()
+    {
+        QDir().mkpath(keyFolder() + QStringLiteral("/Data.REG_BINARY"));
+        Registry registry(root());
+        clsHighscore list(registry);
+        list.OpenList(QStringLiteral("Brackenholt.Beginner"), 10);
+        QVERIFY(!list.UnreadableReason().isEmpty());
+        QVERIFY(QDir(keyFolder()).rmdir(QStringLiteral("Data.REG_BINARY")));
+        QCOMPARE(list.EnterTime(8), 1);
+        list.NameEntry(QStringLiteral("Ann"));
+        QCOMPARE(file(QStringLiteral("Count.REG_SZ")), QByteArray("10\0", 3));
+        QCOMPARE(file(QStringLiteral("Data.REG_BINARY")).mid(0, 6), QByteArray("A\0n\0n\0", 6));
+        QCOMPARE(file(QStringLiteral("Data.REG_BINARY")).at(28), char(8));
+    }
+
     void shortAndLongData()
     {
         // 40 bytes: one whole item and the first 8 bytes (4 name units) of the next.
