@@ -179,7 +179,7 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_pages = new QTabWidget(this);
     m_pages->addTab(gamesPage, tr("&Games"));
     m_pages->addTab(m_bestsTable, tr("&Statistics"));
-    m_pages->addTab(m_chartPage, tr("C&harts"));
+    m_pages->addTab(m_chartPage, tr("Ch&arts"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         readStatistics();
         refreshCharts();

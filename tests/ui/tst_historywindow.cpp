@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -826,6 +827,31 @@ private slots:
         QCOMPARE(window->gameTable()->horizontalHeader()->sortIndicatorSection(), int(HistoryModel::Time));
         QCOMPARE(window->gameTable()->horizontalHeader()->sortIndicatorOrder(), order);
         QCOMPARE(shownIds(*window), sorted);
+    }
+
+    // Each Alt key of the window reaches one thing: a filter, a tab, a button or the menu.
+    void eachAltKeyIsOne()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        window.offerGameActions(true);
+        QStringList texts;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->buddy()) texts << label->text();
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            texts << button->text();
+        for (int tab = 0; tab < window.pages()->count(); ++tab)
+            texts << window.pages()->tabText(tab);
+        for (const QAction* menu : window.findChild<QMenuBar*>()->actions())
+            texts << menu->text();
+        QMap<QChar, QStringList> keys;
+        for (const QString& text : texts) {
+            const qsizetype at = text.indexOf(u'&');
+            if (at >= 0 && at + 1 < text.size()) keys[text[at + 1].toLower()] << text;
+        }
+        for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+            QVERIFY2(key.value().size() == 1, qPrintable(key.value().join(QStringLiteral(" / "))));
+        QVERIFY(keys.size() >= 15);
     }
 };
 
