@@ -241,15 +241,16 @@ void clsGame::EndGame()
     if (DrawBox) m_board.DrawAll(*DrawBox);
     Started = kClear;
     m_outcome = GameOutcome::Lost;
-    if (IGameHost* host = Host()) {
-        host->SetTimerInterval(0);
-        host->GameOver(GameOutcome::Lost);
-    }
-    // A replayed game was counted when it was played.
+    // Counted beside its history row, before the window hears of the end: a kill from here on
+    // leaves the statistics and the history agreeing. A replayed game was counted when it was played.
     if (!m_replaying) {
         m_settings.SetGamesLost(clsSettings::Counted(m_settings.GamesLost(), 1));
         addTimeToStatistics();
         m_settings.SetGamesUnfinished(clsSettings::Counted(m_settings.GamesUnfinished(), -1));
+    }
+    if (IGameHost* host = Host()) {
+        host->SetTimerInterval(0);
+        host->GameOver(GameOutcome::Lost);
     }
     if (m_settings.Sound() != 0) m_dialogs.MakeBeep(IDialogs::Beep::Error);
 }

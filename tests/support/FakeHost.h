@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,8 +65,13 @@ public:
         minesText = text;
     }
 
-    void GameOver(GameOutcome outcome) override { ended.push_back(outcome); }
+    void GameOver(GameOutcome outcome) override
+    {
+        ended.push_back(outcome);
+        if (onGameOver) onGameOver();
+    }
 
     QImage mine, flag, noBomb;
     std::vector<GameOutcome> ended; // every GameOver, in order
+    std::function<void()> onGameOver; // runs as the window hears of an end
 };

@@ -270,6 +270,28 @@ private slots:
         QCOMPARE(w.settings.GamesWon(), 1);
     }
 
+    // A loss is counted on disk before the window hears of it: a program killed from then on keeps
+    // the statistics agreeing with the history, which kept the game first.
+    void aLossIsOnDiskBeforeTheWindowHearsOfIt()
+    {
+        TestWorld w;
+        w.settings.SetGamesUnfinished(1);
+        LoadBoard(w.board, QStringLiteral("*..\n...\n..*"));
+        w.game.Started = -1;
+        w.host.timeText = QStringLiteral("007");
+        QString seen;
+        w.host.onGameOver = [&] {
+            SettingsStore store(w.store.filePath());
+            clsSettings onDisk(store);
+            seen = QStringLiteral("lost %1, unfinished %2, time %3")
+                       .arg(onDisk.GamesLost())
+                       .arg(onDisk.GamesUnfinished())
+                       .arg(onDisk.GamesTimePlayed());
+        };
+        w.board.ClickCell(0, 0);
+        QCOMPARE(seen, QStringLiteral("lost 1, unfinished 0, time 7"));
+    }
+
     // While the name prompt is open the win is counted and its time is in the list, nameless, as
     // another start would read them: a program killed then keeps both. The name comes at its close.
     void aWinIsOnDiskWhileTheNamePromptIsOpen()
