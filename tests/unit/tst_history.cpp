@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <unistd.h>
@@ -137,14 +138,18 @@ std::unique_ptr<QProcess> startWriter(const QString& file, uint32_t first, uint3
     return writer;
 }
 
-// A writer process killed once it has kept count games, leaving its log as a killed run does.
-void killWriterAfter(const QString& file, uint32_t first, uint32_t count)
+// A writer process killed once it has kept count games, leaving its log as a killed run does;
+// midway runs when it has kept half of them.
+void killWriterAfter(const QString& file, uint32_t first, uint32_t count, const std::function<void()>& midway = {})
 {
     auto writer = startWriter(file, first, 1'000'000);
     uint32_t seen = 0;
-    while (seen < count && writer->waitForReadyRead(30'000))
-        while (writer->canReadLine() && seen < count)
-            if (writer->readLine().startsWith("stored ")) ++seen;
+    for (const uint32_t until : { count / 2, count }) {
+        while (seen < until && writer->waitForReadyRead(30'000))
+            while (writer->canReadLine() && seen < until)
+                if (writer->readLine().startsWith("stored ")) ++seen;
+        if (midway && until < count) midway();
+    }
     QVERIFY2(seen >= count, writer->readAllStandardError().constData());
     ::kill(pid_t(writer->processId()), SIGKILL);
     QVERIFY(writer->waitForFinished(30'000));
@@ -722,7 +727,9 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("kind"); // how it is kept aside, or empty when merged
         QTest::newRow("its own") << QStringLiteral("own") << QString();
+        QTest::newRow("its own, partly copied into the file") << QStringLiteral("checkpointed") << QString();
         QTest::newRow("stale: beside an older copy") << QStringLiteral("stale") << QStringLiteral("stale");
+        QTest::newRow("stale: beside a later copy") << QStringLiteral("later") << QStringLiteral("stale");
         QTest::newRow("foreign: another history's") << QStringLiteral("foreign") << QStringLiteral("foreign");
         QTest::newRow("orphan: beside no history") << QStringLiteral("orphan") << QStringLiteral("orphan");
     }
@@ -742,10 +749,22 @@ private slots:
             killWriterAfter(played, 1001, 20);
             const auto more = range(1001, 20);
             expected.insert(expected.end(), more.begin(), more.end());
+        } else if (log == QStringLiteral("checkpointed")) {
+            // The file and its log as a run killed after its log was partly copied into the
+            // file leaves them: the file is at a point within the log.
+            fill(played, 30);
+            killWriterAfter(played, 1001, 20,
+                [&played] { QVERIFY(readValue(played, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).isValid()); });
+            copyFile(played, copy);
+            const auto more = range(1001, 20);
+            expected.insert(expected.end(), more.begin(), more.end());
         } else if (log == QStringLiteral("stale")) {
             fill(played, 30);
             copyFile(played, copy);
             HistoryStore(played).Record(GeneratedGame(31, 3)); // the log begins after this game
+            killWriterAfter(played, 1001, 20);
+        } else if (log == QStringLiteral("later")) {
+            fill(played, 30);
             killWriterAfter(played, 1001, 20);
         } else {
             if (log == QStringLiteral("foreign"))
@@ -759,6 +778,18 @@ private slots:
         QVERIFY(logBytes.size() > 20 * HistoryStore::PageSize);
         copyFile(played + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
         copyFile(played + QStringLiteral("-shm"), copy + QStringLiteral("-shm"));
+        if (log == QStringLiteral("later")) {
+            // The killed run's log is taken into the file at its next start, and more games are
+            // played; that later file is copied beside the old log.
+            {
+                HistoryStore later(played);
+                for (uint32_t seed = 31; seed <= 35; ++seed)
+                    later.Record(GeneratedGame(seed, int32_t(seed % 4)));
+                expected = seedsOf(later);
+            }
+            QVERIFY(expected.size() >= 55);
+            copyFile(played, copy);
+        }
 
         FakeDialogs dialogs;
         HistoryStore history(copy);
