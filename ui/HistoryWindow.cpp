@@ -363,9 +363,10 @@ void HistoryWindow::deleteChosen()
 {
     const std::vector<int64_t> ids = chosenGames();
     if (ids.empty()) return;
+    const int firstRow = m_table->selectionModel()->selectedRows().value(0).row();
+    const QString when = m_games->data(m_games->index(firstRow, HistoryModel::Date)).toString();
     const QString question = ids.size() == 1
-        ? tr("Delete the game of %1 from the history? It cannot be brought back.")
-              .arg(m_games->data(m_games->index(m_table->currentIndex().row(), HistoryModel::Date)).toString())
+        ? tr("Delete the game of %1 from the history? It cannot be brought back.").arg(when)
         : tr("Delete these %n games from the history? They cannot be brought back.", nullptr, int(ids.size()));
     if (!m_prompts.confirm(question)) return;
     QString why;

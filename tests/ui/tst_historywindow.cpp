@@ -853,6 +853,31 @@ private slots:
             QVERIFY2(key.value().size() == 1, qPrintable(key.value().join(QStringLiteral(" / "))));
         QVERIFY(keys.size() >= 15);
     }
+
+    // One game chosen is named by its date; a delete the database refuses is told with its
+    // reason, and every game stays.
+    void aDeleteThatFailsIsTold()
+    {
+        History history;
+        onSecondConnection(history.store.filePath(),
+            QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON games WHEN old.id = 4 "
+                           "BEGIN SELECT RAISE(ABORT, 'kept by a trigger'); END"));
+        HistoryWindow window(history.store.database());
+        Answers answers;
+        answers.answer(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* table = window.gameTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowPoint(table, 2)); // game 4
+        window.deleteAction()->trigger();
+        QCOMPARE(answers.asked.value(0),
+            QStringLiteral("Delete the game of %1 from the history? It cannot be brought back.")
+                .arg(cell(window.games(), 2, HistoryModel::Date)));
+        QCOMPARE(answers.told.size(), 1);
+        QVERIFY2(answers.told[0].contains(QStringLiteral("kept by a trigger")), qPrintable(answers.told[0]));
+        QCOMPARE(shownIds(window), (QList<int64_t> { 6, 5, 4, 3, 2, 1 }));
+        QCOMPARE(idsInFile(history.store.filePath()).size(), 6);
+    }
 };
 
 QTEST_MAIN(TestHistoryWindow)
