@@ -6,12 +6,16 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/HistoryWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +104,45 @@ private slots:
         QVERIFY2(win.w.dialogs.messages[0].text.contains(QStringLiteral("not a Brackenholt game history")),
             qPrintable(win.w.dialogs.messages[0].text));
         QCOMPARE(window->games()->rowCount(), 6);
+    }
+
+    // A history in a folder that cannot be written is shown whole and can be backed up, but
+    // nothing can be restored into it.
+    void aReadOnlyHistoryIsShownAndBackedUp()
+    {
+        if (geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("history"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QProcess::execute(QStringLiteral("mount"),
+                    { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                        QStringLiteral("size=1m,mode=0700"), QStringLiteral("tmpfs"), folder })
+            == 0);
+        const auto unmount = qScopeGuard([&folder] {
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), folder });
+        });
+        const QString file = folder + QStringLiteral("/history.sqlite");
+        {
+            HistoryStore writer(file);
+            for (uint32_t seed = 1; seed <= 5; ++seed)
+                writer.Record(GeneratedGame(seed, int32_t(seed % 3)));
+        }
+        QVERIFY(
+            QProcess::execute(QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("remount,ro"), folder })
+            == 0);
+
+        HistoryStore history(file);
+        Window win;
+        win.form.SetHistory(&history);
+        win.form.mnuHistory()->trigger();
+        HistoryWindow* window = win.form.historyWindow();
+        QVERIFY(window);
+        QVERIFY(history.readOnly());
+        QCOMPARE(window->games()->rowCount(), 5);
+        QVERIFY(!menuItem(window, QStringLiteral("&Restore ..."))->isVisible());
+        win.w.dialogs.fileToChoose = dir.filePath(QStringLiteral("saved.sqlite"));
+        menuItem(window, QStringLiteral("&Back up ..."))->trigger();
+        QCOMPARE(gamesIn(win.w.dialogs.fileToChoose), 5);
     }
 };
 
