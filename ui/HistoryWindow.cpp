@@ -35,6 +35,7 @@
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -66,6 +67,8 @@ GameSelection figuresSelection(HistoryFilter filter)
 
 // The height the window first opens with, as the screen allows: a score of games in sight.
 constexpr int kFirstHeight = 560;
+// How long the window's size stays the same before it is kept, in milliseconds.
+constexpr int kSizeSettledMs = 500;
 
 } // namespace
 
@@ -208,6 +211,11 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
         buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(close);
+
+    m_sizeSettled = new QTimer(this);
+    m_sizeSettled->setSingleShot(true);
+    m_sizeSettled->setInterval(kSizeSettledMs);
+    connect(m_sizeSettled, &QTimer::timeout, this, &HistoryWindow::keepSize);
 
     auto* menuBar = new QMenuBar(this);
     m_historyMenu = menuBar->addMenu(tr("&History"));
@@ -427,9 +435,21 @@ void HistoryWindow::showEvent(QShowEvent* event)
 
 void HistoryWindow::hideEvent(QHideEvent* event)
 {
+    keepSize();
+    QDialog::hideEvent(event);
+}
+
+void HistoryWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_settings && isVisible() && size() != m_shownSize) m_sizeSettled->start();
+}
+
+void HistoryWindow::keepSize()
+{
+    m_sizeSettled->stop();
     if (m_settings && !m_shownSize.isEmpty() && size() != m_shownSize) m_settings->SetHistorySize(size());
     m_shownSize = size();
-    QDialog::hideEvent(event);
 }
 
 void HistoryWindow::gameChosen()

@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 // Every game of the history: a table to sort and filter, the statistics and personal bests of
 // each game type and mode, and charts of 3BV/s and of the win rate. The game chosen can be
@@ -99,6 +100,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyFilter();
@@ -108,6 +110,8 @@ private:
     void exportCsv();
     void gameActionsChosen();
     void fitColumns();
+    // Keeps the window's size when the player has left it another size than it was shown at.
+    void keepSize();
     // Reads the statistics again when their page is in sight; else when it next comes into sight.
     void refreshBests();
     void readStatistics();
@@ -136,6 +140,7 @@ private:
     clsSettings* m_settings = nullptr;
     QSize m_shownSize; // as shown: kept when the player left it another size
     bool m_sized = false; // by the settings or to fit the columns
+    QTimer* m_sizeSettled = nullptr; // a size is kept once the player stops dragging the border
     QLabel* m_count = nullptr;
     QChartView* m_rateChart = nullptr;
     QChartView* m_winChart = nullptr;

@@ -806,7 +806,9 @@ private slots:
                     QStringLiteral("%1 %2").arg(part->metaObject()->className(), part->property("text").toString())));
         }
 
+        // Kept once the player stops dragging, while the window is open.
         window->resize(1000, 700);
+        QTRY_COMPARE(settings.HistorySize(), std::optional<QSize>(QSize(1000, 700)));
         QHeaderView* header = table->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(HistoryModel::Time) + 5, header->height() / 2));
