@@ -155,11 +155,13 @@ QString immutableName(const QString& file)
 }
 const QString kImmutableOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY");
 
-// Opens a connection of its own to file for reading only: as it stands when no log lies beside it.
+// Opens a connection of its own to file for reading only: with the log beside it when that is
+// its own, else as the file stands.
 QSqlDatabase openForReading(const QString& connection, const QString& file)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    if (QFileInfo::exists(file + QStringLiteral("-wal"))) {
+    const WalCheck::Verdict log = WalCheck::Judge(file);
+    if (log == WalCheck::Verdict::Belongs || log == WalCheck::Verdict::InUse) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(file);
     } else {
@@ -878,6 +880,8 @@ bool HistoryStore::backUpTo(const QString& path, QString* why)
     };
     if (!open()) return fail(m_lastError);
     const QFileInfo target(path);
+    if (target.exists() && target.canonicalFilePath() == QFileInfo(m_filePath).canonicalFilePath())
+        return fail(tr("That is the game history itself."));
     const QString temporary = QStringLiteral("%1/.%2.%3.part")
                                   .arg(target.absolutePath(), target.fileName())
                                   .arg(QCoreApplication::applicationPid());

@@ -906,6 +906,38 @@ private slots:
         QCOMPARE(names(QFileInfo(file).path()).filter(QStringLiteral("restore")), QStringList());
         other.Record(GeneratedGame(3001, 1));
         QCOMPARE(seedsOf(history).back(), 3001u);
+
+        // Never backed up over itself.
+        const std::vector<uint32_t> now = seedsOf(history);
+        QVERIFY(!history.backUpTo(file, &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(seedsOf(history), now);
+    }
+
+    // A log that is not the backup's own, lying beside it, is not read into what is restored.
+    void aBackupIsReadWithoutAStrayLog()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        const QString backup = dir.filePath(QStringLiteral("backup.sqlite"));
+        const QString other = dir.filePath(QStringLiteral("other/history.sqlite"));
+        fill(file, 8);
+        {
+            HistoryStore history(file);
+            QString why;
+            QVERIFY2(history.backUpTo(backup, &why), qPrintable(why));
+        }
+        fill(other, 3);
+        killWriterAfter(other, 2001, 10);
+        copyFile(other + QStringLiteral("-wal"), backup + QStringLiteral("-wal"));
+        const QByteArray before = contents(backup);
+
+        HistoryStore history(file);
+        history.Record(GeneratedGame(9, 1));
+        QString why;
+        QVERIFY2(history.restoreFrom(backup, &why), qPrintable(why));
+        QCOMPARE(seedsOf(history), range(1, 8));
+        QCOMPARE(contents(backup), before);
     }
 
     // What is not a sound history this version reads is refused, and the history is left as it was.
