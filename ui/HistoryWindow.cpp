@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -230,7 +232,10 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     };
     m_prompts.tell = [this](const QString& text) { QMessageBox::warning(this, tr("Error"), text); };
     m_prompts.csvFile = [this] {
-        return QFileDialog::getSaveFileName(this, tr("Export as CSV"), tr("history.csv"), tr("CSV files (*.csv)"));
+        const QString name = tr("Brackenholt history %1.csv").arg(QDate::currentDate().toString(Qt::ISODate));
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileDialog::getSaveFileName(
+            this, tr("Export as CSV"), QDir(folder).filePath(name), tr("CSV files (*.csv)"));
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -385,8 +390,9 @@ void HistoryWindow::deleteChosen()
 
 void HistoryWindow::exportCsv()
 {
-    const QString path = m_prompts.csvFile();
+    QString path = m_prompts.csvFile();
     if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     QSqlQuery games = m_games->everyGame();
     QString why;
     if (!HistoryCsv::write(games, path, &why))

@@ -714,8 +714,10 @@ private slots:
         const QList<int64_t> shown = shownIds(window);
         QCOMPARE(shown.size(), 4);
 
-        answers.file = history.dir.filePath(QStringLiteral("games.csv"));
+        // A name without a suffix gets .csv.
+        answers.file = history.dir.filePath(QStringLiteral("games"));
         window.exportCsvAction()->trigger();
+        answers.file += QStringLiteral(".csv");
         QVERIFY2(answers.told.isEmpty(), qPrintable(answers.told.join(u'\n')));
         QFile csv(answers.file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
