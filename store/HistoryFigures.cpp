@@ -44,7 +44,12 @@ bool HistoryFigures::run(QSqlQuery& query, const QString& text)
 
 std::vector<TypeFigures> HistoryFigures::perType()
 {
+    // The median reads the won games by time from the index on type, outcome and time. The
+    // other figures read every game: one pass over the table costs less than looking up, row by
+    // row, what an index leaves out (the start, whether a game counts).
     const QString selected = QStringLiteral("(SELECT * FROM games") + m_selection.where + QStringLiteral(")");
+    const QString scanned
+        = QStringLiteral("(SELECT * FROM games NOT INDEXED") + m_selection.where + QStringLiteral(")");
     std::vector<TypeFigures> figures;
     QSqlQuery totals(m_database);
     if (!run(totals,
@@ -54,7 +59,7 @@ std::vector<TypeFigures> HistoryFigures::perType()
                            "MIN(CASE WHEN outcome = 0 AND not_counted = 0 THEN time_ms END), "
                            "MAX(CASE WHEN outcome = 0 AND not_counted = 0 AND time_ms > 0 "
                            "THEN bbbv * 1000.0 / time_ms END) FROM ")
-                + selected + QStringLiteral(" GROUP BY game_type, no_guess ORDER BY game_type, no_guess")))
+                + scanned + QStringLiteral(" GROUP BY game_type, no_guess ORDER BY game_type, no_guess")))
         return {};
     std::map<std::pair<int32_t, bool>, size_t> at;
     while (totals.next()) {
@@ -95,9 +100,10 @@ std::vector<TypeFigures> HistoryFigures::perType()
             QStringLiteral("SELECT game_type, no_guess, MAX(wins), SUM(CASE WHEN losses = all_losses THEN wins END) "
                            "FROM (SELECT game_type, no_guess, losses, all_losses, COUNT(*) AS wins FROM ("
                            "SELECT game_type, no_guess, outcome, "
-                           "SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess ORDER BY started_at, id) "
+                           "SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess ORDER BY started_at, id ROWS "
+                           "UNBOUNDED PRECEDING) "
                            "AS losses, SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess) AS all_losses FROM ")
-                + selected
+                + scanned
                 + QStringLiteral(" WHERE outcome IN (0, 1)) WHERE outcome = 0 GROUP BY game_type, no_guess, losses) "
                                  "GROUP BY game_type, no_guess")))
         return {};
@@ -122,7 +128,8 @@ std::vector<RateSeries> HistoryFigures::rates(int maxPoints)
               "AVG(rate) OVER (PARTITION BY game_type ORDER BY started_at, id ROWS %1 PRECEDING) AS rolling, "
               "(ROW_NUMBER() OVER (PARTITION BY game_type ORDER BY started_at, id) - 1) * %2 "
               "/ COUNT(*) OVER (PARTITION BY game_type) AS bucket "
-              "FROM (SELECT id, game_type, started_at, bbbv * 1000.0 / time_ms AS rate FROM (SELECT * FROM games")
+              "FROM (SELECT id, game_type, started_at, bbbv * 1000.0 / time_ms AS rate FROM (SELECT * FROM games NOT "
+              "INDEXED")
               .arg(RollingGames - 1)
               .arg(std::max(1, maxPoints))
         + m_selection.where
@@ -148,24 +155,36 @@ std::vector<RateSeries> HistoryFigures::rates(int maxPoints)
 
 WinRateSeries HistoryFigures::winRate(int maxPoints)
 {
-    // Each game's week counted from the first week with a game; weeks are put together k at a
-    // time, k the least that leaves at most maxPoints periods.
-    const QString text = QStringLiteral("SELECT first + (week - first) / k * k AS period, MAX(k), "
-                                        "100.0 * SUM(outcome = 0) / COUNT(*), COUNT(*) FROM ("
-                                        "SELECT week, outcome, MIN(week) OVER () AS first, "
-                                        "(MAX(week) OVER () - MIN(week) OVER ()) / %1 + 1 AS k FROM ("
-                                        "SELECT (started_at - %2) / %3 AS week, outcome FROM games")
-                             .arg(std::max(1, maxPoints))
+    // A row per week with a game (52 a year, however many games), from Monday; put together k
+    // weeks at a time, counted from the first, k the least that leaves at most maxPoints points.
+    const QString text = QStringLiteral("SELECT (started_at - %1) / %2 AS week, SUM(outcome = 0), COUNT(*) "
+                                        "FROM games NOT INDEXED")
                              .arg(kMondayMs)
                              .arg(kWeekMs)
-        + m_selection.where + QStringLiteral(")) GROUP BY period ORDER BY period");
+        + m_selection.where + QStringLiteral(" GROUP BY week ORDER BY week");
     QSqlQuery query(m_database);
     WinRateSeries series;
     if (!run(query, text)) return series;
-    while (query.next()) {
-        series.weeks = query.value(1).toLongLong();
-        series.points.push_back({ query.value(0).toLongLong() * kWeekMs + kMondayMs, query.value(2).toDouble(),
-            query.value(3).toLongLong() });
+    struct Week {
+        int64_t week, won, games;
+    };
+    std::vector<Week> weeks;
+    while (query.next())
+        weeks.push_back({ query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong() });
+    if (weeks.empty()) return series;
+    const int64_t first = weeks.front().week;
+    series.weeks = (weeks.back().week - first) / std::max(1, maxPoints) + 1;
+    int64_t won = 0;
+    int64_t games = 0;
+    for (size_t i = 0; i < weeks.size(); ++i) {
+        const int64_t period = first + (weeks[i].week - first) / series.weeks * series.weeks;
+        won += weeks[i].won;
+        games += weeks[i].games;
+        const bool last
+            = i + 1 == weeks.size() || first + (weeks[i + 1].week - first) / series.weeks * series.weeks != period;
+        if (!last) continue;
+        series.points.push_back({ period * kWeekMs + kMondayMs, 100.0 * double(won) / double(games), games });
+        won = games = 0;
     }
     return series;
 }

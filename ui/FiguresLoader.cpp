@@ -2,6 +2,8 @@
 #include "ui/FiguresLoader.h"
 
 #include <QSqlError>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // The reading side: owns its connection, made and ended on the reading thread.
 class FiguresLoader::Reader : public QObject {
@@ -50,6 +52,9 @@ FiguresLoader::FiguresLoader(const QSqlDatabase& database, QObject* parent)
         QStringLiteral("history-figures-%1").arg(made.fetch_add(1) + 1));
     m_reader->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
+    // On a busy machine the game's own thread goes first: the reading thread runs at a lower
+    // priority (a thread's own nice value on Linux), which an idle machine does not notice.
+    connect(&m_thread, &QThread::started, [] { setpriority(PRIO_PROCESS, id_t(gettid()), 10); });
     m_thread.setObjectName(QStringLiteral("History figures"));
     m_thread.start();
 }
