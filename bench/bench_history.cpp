@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history: a flag click recorded against one not recorded, a finished game stored, the bytes
-// an Expert game takes, and the first page of the History window's table with the personal bests
-// on a history of 100,000 games.
+// an Expert game takes, the first page of the History window's table with the personal bests, and
+// the Charts page opened and refreshed, on a history of 100,000 games.
 #include "bench/BenchSupport.h"
 #include "bench/HistoryGenerator.h"
 
@@ -9,13 +9,22 @@
 #include "store/HistoryStore.h"
 #include "tests/support/GeneratedGames.h"
 #include "ui/BoardWidget.h"
+#include "ui/FiguresLoader.h"
+#include "ui/HistoryCharts.h"
+#include "ui/HistoryWindow.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -184,5 +193,139 @@ void BM_FirstPage(benchmark::State& state)
     state.counters["ms"] = bench::median(times) * 1e3;
 }
 BENCHMARK(BM_FirstPage)->Name("History/first_page_100k")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The CPU time the calling thread has taken, in seconds.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Waits in the event loop, idle, until the charts have been drawn; false after a minute.
+bool chartsDrawn(HistoryCharts* charts)
+{
+    QEventLoop loop;
+    QObject::connect(charts, &HistoryCharts::drawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+QSqlDatabase openedDatabase(HistoryStore& history)
+{
+    history.open();
+    return history.database();
+}
+
+// The History window of the program on the history of 100,000 games, shown offscreen.
+struct ShownHistory {
+    HistoryStore history;
+    HistoryWindow window;
+    explicit ShownHistory(const QString& home)
+        : history(home + QStringLiteral("/Brackenholt/history.sqlite"))
+        , window(openedDatabase(history))
+    {
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+// The Charts page opened on a history of 100,000 games: from the click on its tab until both
+// charts are drawn and painted. The figures are read on the window's own thread; main_cpu_ms is
+// the game's thread's own CPU time in that span (the charts built from the figures and painted).
+void BM_ChartsOpen(benchmark::State& state)
+{
+    const QString home = bench::HundredThousandGamesHome();
+    if (home.isEmpty()) {
+        state.SkipWithError("the history of 100,000 games could not be made");
+        return;
+    }
+    ShownHistory shown(home);
+    HistoryWindow& window = shown.window;
+    std::vector<double> times, cpu;
+    for (auto _ : state) {
+        // Untimed: the Games page in sight, the charts to be read again.
+        window.pages()->setCurrentIndex(0);
+        window.refresh();
+        QApplication::processEvents();
+        const double cpuBefore = threadCpuSeconds();
+        bool drawn = false;
+        const double seconds = bench::secondsOf([&] {
+            window.pages()->setCurrentWidget(window.charts());
+            drawn = chartsDrawn(window.charts());
+            window.charts()->repaint();
+        });
+        if (!drawn || window.rateChart()->chart()->series().isEmpty()) state.SkipWithError("no chart was drawn");
+        cpu.push_back(threadCpuSeconds() - cpuBefore);
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ms"] = bench::median(times) * 1e3;
+    state.counters["main_cpu_ms"] = bench::median(cpu) * 1e3;
+}
+BENCHMARK(BM_ChartsOpen)
+    ->Name("History/charts_open_100k")
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+// What a game's end or F2 pays for the History window on 100,000 games (frmMain calls its
+// refresh): the call with the Charts page in sight, against the same call with the Games page in
+// sight, in turns, same window and history. charts_gui_ms is the game's thread's CPU time from
+// that call until the charts read again are drawn and painted; charts_ready_ms the time until then.
+void BM_RefreshWithCharts(benchmark::State& state)
+{
+    const QString home = bench::HundredThousandGamesHome();
+    if (home.isEmpty()) {
+        state.SkipWithError("the history of 100,000 games could not be made");
+        return;
+    }
+    ShownHistory shown(home);
+    HistoryWindow& window = shown.window;
+    std::vector<double> charts, games, gui, ready;
+    const auto withGames = [&] {
+        window.pages()->setCurrentIndex(0);
+        QApplication::processEvents();
+        games.push_back(bench::secondsOf([&] { window.refresh(); }));
+    };
+    const auto withCharts = [&] {
+        window.pages()->setCurrentWidget(window.charts());
+        if (window.figuresLoader()->reading() && !chartsDrawn(window.charts())) state.SkipWithError("no chart");
+        QApplication::processEvents();
+        const double cpuBefore = threadCpuSeconds();
+        bool drawn = false;
+        const double whole = bench::secondsOf([&] {
+            charts.push_back(bench::secondsOf([&] { window.refresh(); }));
+            drawn = chartsDrawn(window.charts());
+            window.charts()->repaint();
+        });
+        if (!drawn) state.SkipWithError("the charts were not drawn again");
+        gui.push_back(threadCpuSeconds() - cpuBefore);
+        ready.push_back(whole);
+    };
+    bool chartsFirst = true;
+    for (auto _ : state) {
+        if (chartsFirst) {
+            withCharts();
+            withGames();
+        } else {
+            withGames();
+            withCharts();
+        }
+        state.SetIterationTime(charts.back());
+        chartsFirst = !chartsFirst;
+    }
+    state.counters["charts_ms"] = bench::median(charts) * 1e3;
+    state.counters["games_ms"] = bench::median(games) * 1e3;
+    state.counters["x_games"] = bench::median(games) > 0 ? bench::median(charts) / bench::median(games) : 0;
+    state.counters["charts_gui_ms"] = bench::median(gui) * 1e3;
+    state.counters["charts_ready_ms"] = bench::median(ready) * 1e3;
+}
+BENCHMARK(BM_RefreshWithCharts)
+    ->Name("History/refresh_charts_100k")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
