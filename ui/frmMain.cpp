@@ -645,8 +645,10 @@ void frmMain::mnuHistory_Click()
     } else {
         m_historyWindow->refresh();
     }
-    // A history that cannot be written is shown, but nothing can be restored into it.
+    // A history that cannot be written is shown, but nothing can be restored into it or deleted from it.
     m_mnuRestoreHistory->setVisible(!m_history->readOnly());
+    m_historyWindow->deleteAction()->setVisible(!m_history->readOnly());
+    m_historyWindow->deleteAction()->setEnabled(!m_history->readOnly());
     m_historyWindow->show();
     m_historyWindow->raise();
     m_historyWindow->activateWindow();

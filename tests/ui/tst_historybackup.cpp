@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -140,6 +141,15 @@ private slots:
         QVERIFY(history.readOnly());
         QCOMPARE(window->games()->rowCount(), 5);
         QVERIFY(!menuItem(window, QStringLiteral("&Restore ..."))->isVisible());
+        // Nor deleted from, by the menu or by its key: nothing is even asked.
+        QVERIFY(!window->deleteAction()->isVisible());
+        QStringList asked;
+        window->setPrompts({ [&](const QString& question) { return asked << question, true; },
+            [&](const QString& text) { asked << text; }, {} });
+        window->gameTable()->selectAll();
+        QTest::keyClick(window->gameTable(), Qt::Key_Delete);
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(window->games()->rowCount(), 5);
         win.w.dialogs.fileToChoose = dir.filePath(QStringLiteral("saved.sqlite"));
         menuItem(window, QStringLiteral("&Back up ..."))->trigger();
         QCOMPARE(gamesIn(win.w.dialogs.fileToChoose), 5);
