@@ -180,6 +180,7 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_figures = new FiguresLoader(m_database, this);
     connect(m_figures, &FiguresLoader::statisticsRead, m_bests, &StatisticsModel::setFigures);
     connect(m_figures, &FiguresLoader::chartsRead, m_charts, &HistoryCharts::showFigures);
+    connect(m_figures, &FiguresLoader::failed, this, &HistoryWindow::showQueryError);
 
     m_pages = new QTabWidget(this);
     m_pages->addTab(gamesPage, tr("&Games"));

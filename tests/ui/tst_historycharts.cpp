@@ -8,14 +8,19 @@
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
 #include "ui/HistoryWindow.h"
+#include "ui/StatisticsModel.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLabel>
 #include <QLegend>
 #include <QScatterSeries>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -279,6 +284,34 @@ private slots:
         window.pages()->setCurrentWidget(window.charts());
         QVERIFY(window.figuresLoader()->reading());
         QVERIFY(drawn.wait());
+    }
+
+    // Figures that cannot be read leave the page empty and the window tells the database's words.
+    void aFailedReadIsTold()
+    {
+        History history(6);
+        HistoryWindow window(history.store.database());
+        window.show();
+        QSignalSpy drawn(window.charts(), &HistoryCharts::drawn);
+        {
+            // Another program takes the games away once the window has read its table.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(history.store.filePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ALTER TABLE games RENAME TO gone")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QVERIFY(window.errorLine()->isHidden());
+        window.pages()->setCurrentWidget(window.charts());
+        QVERIFY(drawn.wait());
+        QVERIFY(window.rateChart()->chart()->series().isEmpty());
+        QVERIFY(window.errorLine()->isVisible());
+        QVERIFY2(window.errorLine()->text().contains(QStringLiteral("no such table: games")),
+            qPrintable(window.errorLine()->text()));
+        window.pages()->setCurrentWidget(window.bestsTable());
+        QTRY_VERIFY(!window.figuresLoader()->reading());
+        QCOMPARE(window.bests()->rowCount(), 0);
     }
 
     // A game won with the charts in sight: its end returns before the charts are read, and they
