@@ -180,6 +180,28 @@ std::pair<QString, bool> damageOf(const QSqlError& error)
         code == SqliteCorrupt || code == SqliteNotADatabase };
 }
 
+// Gives a backup just written an identity of its own, and leaves it one file without a log; the
+// reason of a failure, or empty. VACUUM INTO lays the pages out anew, so a log of the history it
+// was copied from must never be taken for the backup's own should the backup be copied over it.
+QString markAsBackup(const QString& connection, const QString& file)
+{
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        QSqlQuery query(db);
+        if (!db.open())
+            error = db.lastError().text();
+        else if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))
+            || !query.exec(QStringLiteral("UPDATE history_mark SET mark = randomblob(16)")))
+            error = damageOf(query.lastError()).first;
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
 // The findings of `PRAGMA quick_check` on db: empty when it finds the file sound or cannot tell.
 QString quickCheck(const QSqlDatabase& db)
 {
@@ -897,6 +919,11 @@ bool HistoryStore::backUpTo(const QString& path, QString* why)
         return fail(reason);
     }
     query.finish();
+    if (const QString error = markAsBackup(m_connection + QStringLiteral(".backup"), temporary); !error.isEmpty()) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        return fail(error);
+    }
     const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const QString syncError = QString::fromLocal8Bit(std::strerror(errno));

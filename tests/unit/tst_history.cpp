@@ -730,6 +730,8 @@ private slots:
         QTest::newRow("its own, partly copied into the file") << QStringLiteral("checkpointed") << QString();
         QTest::newRow("stale: beside an older copy") << QStringLiteral("stale") << QStringLiteral("stale");
         QTest::newRow("stale: beside a later copy") << QStringLiteral("later") << QStringLiteral("stale");
+        QTest::newRow("foreign: beside a backup taken during the run")
+            << QStringLiteral("backup") << QStringLiteral("foreign");
         QTest::newRow("foreign: another history's") << QStringLiteral("foreign") << QStringLiteral("foreign");
         QTest::newRow("orphan: beside no history") << QStringLiteral("orphan") << QStringLiteral("orphan");
     }
@@ -763,6 +765,19 @@ private slots:
             copyFile(played, copy);
             HistoryStore(played).Record(GeneratedGame(31, 3)); // the log begins after this game
             killWriterAfter(played, 1001, 20);
+        } else if (log == QStringLiteral("backup")) {
+            // A backup is laid out anew: its pages are not the history's, even where it holds
+            // the same games as a point of the run's log.
+            fill(played, 30);
+            killWriterAfter(played, 1001, 20, [&played, &copy] {
+                HistoryStore history(played);
+                QString why;
+                QVERIFY2(history.backUpTo(copy, &why), qPrintable(why));
+            });
+            HistoryStore backup(copy);
+            QVERIFY(backup.open());
+            expected = seedsOf(backup);
+            QVERIFY(expected.size() >= 40);
         } else if (log == QStringLiteral("later")) {
             fill(played, 30);
             killWriterAfter(played, 1001, 20);
