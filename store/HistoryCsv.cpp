@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/HistoryCsv.h"
 
+#include "platform/CheckedFile.h"
 #include "store/GameRecord.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,9 +13,6 @@
 #include <optional>
 
 namespace {
-
-// Bytes gathered before they go to the file.
-constexpr qsizetype kChunk = 64 * 1024;
 
 // A ratio with a decimal point and four places; empty without a divisor.
 QString ratio(std::optional<double> value) { return value ? QString::number(*value, 'f', 4) : QString(); }
@@ -54,13 +50,6 @@ QString outcomeWord(int32_t outcome)
         case RecordOutcome::Lost: return QStringLiteral("Lost");
         default: return QStringLiteral("Unfinished");
     }
-}
-
-bool written(QSaveFile& file, QByteArray& bytes)
-{
-    const bool whole = file.write(bytes) == bytes.size();
-    bytes.clear();
-    return whole;
 }
 
 } // namespace
@@ -123,29 +112,16 @@ bool HistoryCsv::write(QSqlQuery& games, const QString& path, QString* why)
         return false;
     };
     if (!games.isActive()) return fail(games.lastError().text());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    const auto cancel = [&](const QString& reason) {
-        file.cancelWriting();
-        return fail(reason);
-    };
     QStringList names;
     for (const QString& name : header())
         names << field(name);
+    // Gathered whole (some 150 bytes a game), then put in place as every stored file is: never
+    // through a symbolic link, and the old file as it was on any failure.
     QByteArray bytes = (names.join(u',') + QStringLiteral("\r\n")).toUtf8();
-    qint64 total = bytes.size();
-    while (games.next()) {
-        const QByteArray next = line(games.record());
-        bytes += next;
-        total += next.size();
-        if (bytes.size() >= kChunk && !written(file, bytes)) return cancel(file.errorString());
-    }
-    if (games.lastError().isValid()) return cancel(games.lastError().text());
-    // QSaveFile commits a file whose buffered bytes never reached the disk: flush and measure first.
-    if (!written(file, bytes) || !file.flush()) return cancel(file.errorString());
-    if (file.size() != total)
-        return cancel(
-            QCoreApplication::translate("HistoryCsv", "The file holds %1 of %2 bytes.").arg(file.size()).arg(total));
-    if (!file.commit()) return fail(file.errorString());
+    while (games.next())
+        bytes += line(games.record());
+    if (games.lastError().isValid()) return fail(games.lastError().text());
+    QString reason;
+    if (!CheckedFile::Write(path, bytes, reason)) return fail(reason);
     return true;
 }

@@ -16,8 +16,8 @@ public:
     // The header row's fields, in order.
     static QStringList header();
 
-    // Writes the games a query selects (executed, not yet read), in its order, to path: read one
-    // at a time and written as they come, the file replaced whole or not at all. The query gives
+    // Writes the games a query selects (executed, not yet read), in its order, to path, the file
+    // replaced whole or not at all (and a symbolic link there by the file). The query gives
     // the fields of the table `games` by name. False with the reason in why when the query or the
     // file fails.
     static bool write(QSqlQuery& games, const QString& path, QString* why);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -228,6 +229,17 @@ private slots:
         games = everyGame();
         QVERIFY2(HistoryCsv::write(games, path, &why), qPrintable(why));
         QCOMPARE(contents(path).count("\r\n"), 2001);
+
+        // A symbolic link where the file goes is replaced by the file; what it points to stays.
+        const QString link = dir.filePath(QStringLiteral("linked.csv"));
+        QVERIFY(QFile::link(path, link));
+        const QByteArray pointedTo = contents(path);
+        games = everyGame();
+        QVERIFY(games.exec(QStringLiteral("SELECT * FROM games WHERE id = 1")));
+        QVERIFY2(HistoryCsv::write(games, link, &why), qPrintable(why));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(contents(link).count("\r\n"), 2);
+        QCOMPARE(contents(path), pointedTo);
     }
 };
 
