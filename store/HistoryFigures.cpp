@@ -94,17 +94,16 @@ std::vector<TypeFigures> HistoryFigures::perType()
         if (TypeFigures* type = find(median)) type->medianTimeMs = median.value(2).toDouble();
 
     // Streaks: each finished game is numbered by the lost games up to it (itself included), so
-    // the won games of one run share a number; the current run is the one after the last loss.
+    // that a run of won games shares its number with the loss before it. The current run is the
+    // one with the highest number: the greatest losses * 2^32 + wins holds its wins.
     QSqlQuery streaks(m_database);
     if (!run(streaks,
-            QStringLiteral("SELECT game_type, no_guess, MAX(wins), SUM(CASE WHEN losses = all_losses THEN wins END) "
-                           "FROM (SELECT game_type, no_guess, losses, all_losses, COUNT(*) AS wins FROM ("
-                           "SELECT game_type, no_guess, outcome, "
-                           "SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess ORDER BY started_at, id ROWS "
-                           "UNBOUNDED PRECEDING) "
-                           "AS losses, SUM(outcome = 1) OVER (PARTITION BY game_type, no_guess) AS all_losses FROM ")
+            QStringLiteral("SELECT game_type, no_guess, MAX(wins), MAX(losses * 4294967296 + wins) % 4294967296 "
+                           "FROM (SELECT game_type, no_guess, losses, SUM(outcome = 0) AS wins FROM ("
+                           "SELECT game_type, no_guess, outcome, SUM(outcome = 1) OVER (PARTITION BY game_type, "
+                           "no_guess ORDER BY started_at, id ROWS UNBOUNDED PRECEDING) AS losses FROM ")
                 + scanned
-                + QStringLiteral(" WHERE outcome IN (0, 1)) WHERE outcome = 0 GROUP BY game_type, no_guess, losses) "
+                + QStringLiteral(" WHERE outcome IN (0, 1)) GROUP BY game_type, no_guess, losses) "
                                  "GROUP BY game_type, no_guess")))
         return {};
     while (streaks.next())
