@@ -12,6 +12,7 @@
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
 #include "ui/HistoryWindow.h"
+#include "ui/StatisticsModel.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <ctime>
@@ -266,6 +268,43 @@ void BM_ChartsOpen(benchmark::State& state)
 }
 BENCHMARK(BM_ChartsOpen)
     ->Name("History/charts_open_100k")
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+// The Statistics page opened on a history of 100,000 games: from the click on its tab until the
+// figures of every game type and mode are read (on the window's own thread) and painted.
+void BM_StatisticsOpen(benchmark::State& state)
+{
+    const QString home = bench::HundredThousandGamesHome();
+    if (home.isEmpty()) {
+        state.SkipWithError("the history of 100,000 games could not be made");
+        return;
+    }
+    ShownHistory shown(home);
+    HistoryWindow& window = shown.window;
+    std::vector<double> times;
+    for (auto _ : state) {
+        window.pages()->setCurrentIndex(0);
+        window.refresh();
+        QApplication::processEvents();
+        bool read = false;
+        const double seconds = bench::secondsOf([&] {
+            QEventLoop loop;
+            QObject::connect(window.figuresLoader(), &FiguresLoader::statisticsRead, &loop, &QEventLoop::quit);
+            QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); });
+            window.pages()->setCurrentWidget(window.bestsTable());
+            read = loop.exec() == 0;
+            window.bestsTable()->repaint();
+        });
+        if (!read || window.bests()->rowCount() < 8) state.SkipWithError("the statistics were not read");
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ms"] = bench::median(times) * 1e3;
+}
+BENCHMARK(BM_StatisticsOpen)
+    ->Name("History/statistics_open_100k")
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
