@@ -5,43 +5,52 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-// The reading side: owns its connection, made and ended on the reading thread.
+namespace {
+
+// A connection of the reading thread's own to the history's file, for one read and closed after
+// it, so that a file that gave way to a new one (a damaged history replaced) is not read again.
+class ReadConnection {
+public:
+    ReadConnection(const QString& driver, const QString& file, QString name)
+        : m_name(std::move(name))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driver, m_name);
+        database.setDatabaseName(file);
+        // Another copy of the game may be checkpointing the log.
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!database.open()) m_error = database.lastError().text();
+    }
+    ~ReadConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ReadConnection(const ReadConnection&) = delete;
+    ReadConnection& operator=(const ReadConnection&) = delete;
+
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+    // Why it could not be opened, or empty.
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+} // namespace
+
+// The reading side, living on the reading thread: where the history is.
 class FiguresLoader::Reader : public QObject {
 public:
     Reader(QString driver, QString file, QString connection)
-        : m_driver(std::move(driver))
-        , m_file(std::move(file))
-        , m_connection(std::move(connection))
+        : driver(std::move(driver))
+        , file(std::move(file))
+        , connection(std::move(connection))
     {
     }
-    ~Reader() override
-    {
-        if (!m_made) return;
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
-
-    // The connection, opened at its first use; why it could not be opened, or empty.
-    QSqlDatabase database(QString& why)
-    {
-        if (!m_made) {
-            m_made = true;
-            QSqlDatabase database = QSqlDatabase::addDatabase(m_driver, m_connection);
-            database.setDatabaseName(m_file);
-            // Another copy of the game may be checkpointing the log.
-            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            database.open();
-        }
-        QSqlDatabase database = QSqlDatabase::database(m_connection, false);
-        if (!database.isOpen() && !database.open()) why = database.lastError().text();
-        return database;
-    }
-
-private:
-    QString m_driver;
-    QString m_file;
-    QString m_connection;
-    bool m_made = false;
+    const QString driver;
+    const QString file;
+    const QString connection;
 };
 
 FiguresLoader::FiguresLoader(const QSqlDatabase& database, QObject* parent)
@@ -73,10 +82,10 @@ void FiguresLoader::readStatistics(GameSelection selection)
         m_reader,
         [this, wanted, selection = std::move(selection)] {
             if (wanted != m_statisticsWanted) return; // a later request follows
-            QString why;
-            HistoryFigures figures(m_reader->database(why), selection);
+            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->connection);
+            HistoryFigures figures(connection.database(), selection);
             std::vector<TypeFigures> read = figures.perType();
-            if (why.isEmpty()) why = figures.error();
+            const QString why = connection.error().isEmpty() ? figures.error() : connection.error();
             QMetaObject::invokeMethod(
                 this,
                 [this, wanted, read = std::move(read), why] {
@@ -98,12 +107,12 @@ void FiguresLoader::readCharts(GameSelection selection, int maxPoints)
         m_reader,
         [this, wanted, maxPoints, selection = std::move(selection)] {
             if (wanted != m_chartsWanted) return;
-            QString why;
-            HistoryFigures figures(m_reader->database(why), selection);
+            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->connection);
+            HistoryFigures figures(connection.database(), selection);
             ChartFigures read;
             read.rates = figures.rates(maxPoints);
             read.winRate = figures.winRate(maxPoints);
-            if (why.isEmpty()) why = figures.error();
+            const QString why = connection.error().isEmpty() ? figures.error() : connection.error();
             QMetaObject::invokeMethod(
                 this,
                 [this, wanted, read = std::move(read), why] {
