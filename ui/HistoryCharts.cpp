@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int64_t kWeekMs = 7LL * 24 * 60 * 60 * 1000;
+
 // One colour and marker a game type, told apart by shape as well as by colour (Okabe and Ito's
 // colours, which readers with any common colour blindness tell apart).
 struct TypeLook {
@@ -181,9 +183,11 @@ void HistoryCharts::drawWinRate(const WinRateSeries& weeks)
         points.append({ double(point.startMs), point.percent });
     line->replace(points);
     chart->addSeries(line);
+    // Half a period either side: a single week spans days, not the hours about its Monday.
+    const int64_t half = weeks.weeks * kWeekMs / 2;
     attach(chart,
-        timeAxis(
-            ChartScale::timeScale(weeks.points.front().startMs, weeks.points.back().startMs, timeTicks(m_winChart)),
+        timeAxis(ChartScale::timeScale(
+                     weeks.points.front().startMs - half, weeks.points.back().startMs + half, timeTicks(m_winChart)),
             tr("Week")),
         valueAxis(ChartScale::valueScale(0, 100, 6), tr("Won (%)")));
 }

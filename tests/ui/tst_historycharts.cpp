@@ -250,6 +250,15 @@ private slots:
         QVERIFY(percent->max() >= 100 + ChartScale::Margin * 100 * 0.99);
         QCOMPARE(charts.winChart()->chart()->title(), QStringLiteral("Win rate by week"));
 
+        // A single week spans days about its Monday, not hours.
+        figures.winRate.points.resize(1);
+        charts.showFigures(figures);
+        auto* weeks = qobject_cast<QCategoryAxis*>(charts.winChart()->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(weeks);
+        QVERIFY(weeks->categoriesLabels().contains(QStringLiteral("2026-03-02")));
+        for (const QString& label : weeks->categoriesLabels())
+            QVERIFY2(QDate::fromString(label, QStringLiteral("yyyy-MM-dd")).isValid(), qPrintable(label));
+
         // Thinned: the title tells how many games a point stands for; nothing left: no axes.
         figures.rates[0].perPoint = 40;
         figures.winRate = { 3, {} };
