@@ -256,6 +256,7 @@ void BM_ChartsOpen(benchmark::State& state)
         const double seconds = bench::secondsOf([&] {
             window.pages()->setCurrentWidget(window.charts());
             drawn = chartsDrawn(window.charts());
+            QApplication::processEvents(); // the charts' layout, posted
             window.charts()->repaint();
         });
         if (!drawn || window.rateChart()->chart()->series().isEmpty()) state.SkipWithError("no chart was drawn");
@@ -295,6 +296,7 @@ void BM_StatisticsOpen(benchmark::State& state)
             QTimer::singleShot(60'000, &loop, [&loop] { loop.exit(1); });
             window.pages()->setCurrentWidget(window.bestsTable());
             read = loop.exec() == 0;
+            QApplication::processEvents();
             window.bestsTable()->repaint();
         });
         if (!read || window.bests()->rowCount() < 8) state.SkipWithError("the statistics were not read");
@@ -337,6 +339,7 @@ void BM_RefreshWithCharts(benchmark::State& state)
         const double whole = bench::secondsOf([&] {
             charts.push_back(bench::secondsOf([&] { window.refresh(); }));
             drawn = chartsDrawn(window.charts());
+            QApplication::processEvents(); // the charts' layout, posted
             window.charts()->repaint();
         });
         if (!drawn) state.SkipWithError("the charts were not drawn again");
