@@ -17,8 +17,9 @@ struct ChartFigures {
 };
 
 // Reads the history's figures on a thread of its own, through a connection of its own to the
-// same file, so that the game never waits for them. Only the latest request of each kind is
-// read and answered: requests made while one is being read are folded into the last of them.
+// same file opened for each read, so that the game never waits for them. Only the latest request
+// of each kind is read and answered: requests made while one is being read are folded into the
+// last of them.
 class FiguresLoader : public QObject {
     Q_OBJECT
 public:
