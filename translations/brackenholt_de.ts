@@ -196,6 +196,65 @@
     </message>
 </context>
 <context>
+    <name>HistoryCharts</name>
+    <message>
+        <source>3BV/s of won games</source>
+        <translation>3BV/s gewonnener Spiele</translation>
+    </message>
+    <message numerus="yes">
+        <source>3BV per second of the won games of each game type by date, with the mean of the last %n games</source>
+        <translation>
+            <numerusform>3BV pro Sekunde der gewonnenen Spiele jedes Spieltyps nach Datum, mit dem Mittel des letzten Spiels</numerusform>
+            <numerusform>3BV pro Sekunde der gewonnenen Spiele jedes Spieltyps nach Datum, mit dem Mittel der letzten %n Spiele</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Win rate by week</source>
+        <translation>Gewinnquote je Woche</translation>
+    </message>
+    <message>
+        <source>The share of games won in each week, in percent</source>
+        <translation>Der Anteil gewonnener Spiele je Woche, in Prozent</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, mean of %n</source>
+        <translation>
+            <numerusform>%1, Mittel aus %n</numerusform>
+            <numerusform>%1, Mittel aus %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>3BV/s of won games (each point the mean of up to %n games in a row)</source>
+        <translation>
+            <numerusform>3BV/s gewonnener Spiele (jeder Punkt das Mittel aus bis zu %n Spiel in Folge)</numerusform>
+            <numerusform>3BV/s gewonnener Spiele (jeder Punkt das Mittel aus bis zu %n Spielen in Folge)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>3BV/s</source>
+        <translation>3BV/s</translation>
+    </message>
+    <message numerus="yes">
+        <source>Win rate by %n weeks</source>
+        <translation>
+            <numerusform>Gewinnquote je %n Woche</numerusform>
+            <numerusform>Gewinnquote je %n Wochen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Won (%)</source>
+        <translation>Gewonnen (%)</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+</context>
+<context>
     <name>HistoryModel</name>
     <message>
         <source>Beginner</source>
@@ -285,6 +344,34 @@
         <source>Correctness</source>
         <translation>Korrektheit</translation>
     </message>
+    <message>
+        <source>Hint</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Odds</source>
+        <translation>Wahrscheinlichkeiten</translation>
+    </message>
+    <message>
+        <source>Played again</source>
+        <translation>Nochmal gespielt</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <source>Opened from a file</source>
+        <translation>Aus einer Datei geöffnet</translation>
+    </message>
+    <message>
+        <source>Throughput</source>
+        <translation>Durchsatz</translation>
+    </message>
+    <message>
+        <source>Not counted</source>
+        <translation>Nicht gewertet</translation>
+    </message>
 </context>
 <context>
     <name>HistoryStore</name>
@@ -335,6 +422,73 @@ Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</tr
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>It belongs to another history.</source>
+        <translation>Sie gehört zu einem anderen Spielverlauf.</translation>
+    </message>
+    <message>
+        <source>It was left by a run of the game that stopped, and the history has been replaced since.</source>
+        <translation>Sie stammt von einem abgebrochenen Lauf des Spiels, und der Spielverlauf wurde seitdem ersetzt.</translation>
+    </message>
+    <message>
+        <source>The history it was written for is not there.</source>
+        <translation>Der Spielverlauf, für den sie geschrieben wurde, ist nicht da.</translation>
+    </message>
+    <message>
+        <source>A log file beside the game history &quot;%1&quot; does not belong to it. %2 It could not be moved aside: %3
+
+The history is shown without it, and the games of this run are not kept.</source>
+        <translation>Eine Protokolldatei neben dem Spielverlauf „%1“ gehört nicht zu ihm. %2 Sie konnte nicht beiseitegelegt werden: %3
+
+Der Spielverlauf wird ohne sie gezeigt, und die Spiele dieses Laufs werden nicht aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>A log file beside the game history &quot;%1&quot; does not belong to it. %2
+
+It was not merged into your history, which is as it was: it has been kept as &quot;%3&quot;.</source>
+        <translation>Eine Protokolldatei neben dem Spielverlauf „%1“ gehört nicht zu ihm. %2
+
+Sie wurde nicht in Ihren Spielverlauf übernommen, der unverändert ist: Sie wurde als „%3“ aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>It cannot be read by this version of Brackenholt, and its folder cannot be written.</source>
+        <translation>Diese Version von Brackenholt kann ihn nicht lesen, und sein Ordner kann nicht beschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The game history &quot;%1&quot; can be read but not written: the file or its folder is read-only. It is shown as it is, and the games of this run are not kept.</source>
+        <translation>Der Spielverlauf „%1“ kann gelesen, aber nicht geschrieben werden: Die Datei oder ihr Ordner ist schreibgeschützt. Er wird gezeigt, wie er ist, und die Spiele dieses Laufs werden nicht aufbewahrt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games that could still be read have been carried over into it.</source>
+        <translation>
+            <numerusform>%n Spiel, das noch gelesen werden konnte, wurde in ihn übernommen.</numerusform>
+            <numerusform>%n Spiele, die noch gelesen werden konnten, wurden in ihn übernommen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The game history &quot;%1&quot; is damaged: %2
+
+It cannot be repaired where it is, as it cannot be written.</source>
+        <translation>Der Spielverlauf „%1“ ist beschädigt: %2
+
+Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kann.</translation>
+    </message>
+    <message>
+        <source>That is the game history itself.</source>
+        <translation>Das ist der Spielverlauf selbst.</translation>
+    </message>
+    <message>
+        <source>The game history cannot be written.</source>
+        <translation>Der Spielverlauf kann nicht beschrieben werden.</translation>
+    </message>
+    <message>
+        <source>It was written by a newer version of Brackenholt.</source>
+        <translation>Er wurde von einer neueren Version von Brackenholt geschrieben.</translation>
+    </message>
+    <message>
+        <source>It is not a Brackenholt game history of a version this one reads.</source>
+        <translation>Es ist kein Brackenholt-Spielverlauf einer Version, die diese lesen kann.</translation>
     </message>
 </context>
 <context>
@@ -392,36 +546,8 @@ Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</tr
         <translation>Spiele</translation>
     </message>
     <message>
-        <source>Personal bests</source>
-        <translation>Persönliche Bestwerte</translation>
-    </message>
-    <message>
-        <source>3BV/s of won games</source>
-        <translation>3BV/s gewonnener Spiele</translation>
-    </message>
-    <message>
-        <source>3BV per second of each won game, by its date</source>
-        <translation>3BV pro Sekunde jedes gewonnenen Spiels, nach Datum</translation>
-    </message>
-    <message>
-        <source>Win rate by week</source>
-        <translation>Gewinnquote je Woche</translation>
-    </message>
-    <message>
-        <source>The share of games won in each week, in percent</source>
-        <translation>Der Anteil gewonnener Spiele je Woche, in Prozent</translation>
-    </message>
-    <message>
         <source>&amp;Games</source>
         <translation>&amp;Spiele</translation>
-    </message>
-    <message>
-        <source>&amp;Personal bests</source>
-        <translation>&amp;Persönliche Bestwerte</translation>
-    </message>
-    <message>
-        <source>C&amp;harts</source>
-        <translation>&amp;Diagramme</translation>
     </message>
     <message>
         <source>&amp;Replay</source>
@@ -451,40 +577,95 @@ Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</tr
         </translation>
     </message>
     <message>
-        <source>Type</source>
-        <translation>Typ</translation>
+        <source>Every game</source>
+        <translation>Jedes Spiel</translation>
     </message>
     <message>
-        <source>Mode</source>
-        <translation>Modus</translation>
+        <source>Counted in bests</source>
+        <translation>Für Bestwerte gewertet</translation>
     </message>
     <message>
-        <source>Games won</source>
-        <translation>Gewonnene Spiele</translation>
+        <source>Not counted</source>
+        <translation>Nicht gewertet</translation>
     </message>
     <message>
-        <source>Best time (s)</source>
-        <translation>Bestzeit (s)</translation>
+        <source>Recor&amp;ds:</source>
+        <translation>&amp;Gewertet:</translation>
     </message>
     <message>
-        <source>Best 3BV/s</source>
-        <translation>Beste 3BV/s</translation>
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
     </message>
     <message>
-        <source>Date</source>
-        <translation>Datum</translation>
+        <source>&amp;Until:</source>
+        <translation>&amp;Bis:</translation>
     </message>
     <message>
-        <source>3BV/s</source>
-        <translation>3BV/s</translation>
+        <source>Error</source>
+        <translation>Fehler</translation>
     </message>
     <message>
-        <source>Week</source>
-        <translation>Woche</translation>
+        <source>Statistics of each game type and mode</source>
+        <translation>Statistik jedes Spieltyps und Modus</translation>
     </message>
     <message>
-        <source>Won (%)</source>
-        <translation>Gewonnen (%)</translation>
+        <source>&amp;Statistics</source>
+        <translation>Statisti&amp;k</translation>
+    </message>
+    <message>
+        <source>Ch&amp;arts</source>
+        <translation>&amp;Diagramme</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>Ve&amp;rlauf</translation>
+    </message>
+    <message>
+        <source>Export as &amp;CSV ...</source>
+        <translation>Als &amp;CSV exportieren ...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete ...</source>
+        <translation>&amp;Löschen ...</translation>
+    </message>
+    <message>
+        <source>Brackenholt history %1.csv</source>
+        <translation>Brackenholt-Spielverlauf %1.csv</translation>
+    </message>
+    <message>
+        <source>Export as CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>The history could not be read: %1</source>
+        <translation>Der Spielverlauf konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The games could not be read.</source>
+        <translation>Die Spiele konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Delete the game of %1 from the history? It cannot be brought back.</source>
+        <translation>Das Spiel vom %1 aus dem Spielverlauf löschen? Es kann nicht wiederhergestellt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete these %n games from the history? They cannot be brought back.</source>
+        <translation>
+            <numerusform>Dieses %n Spiel aus dem Spielverlauf löschen? Es kann nicht wiederhergestellt werden.</numerusform>
+            <numerusform>Diese %n Spiele aus dem Spielverlauf löschen? Sie können nicht wiederhergestellt werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The games could not be deleted: %1</source>
+        <translation>Die Spiele konnten nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>The games could not be exported to %1: %2</source>
+        <translation>Die Spiele konnten nicht nach %1 exportiert werden: %2</translation>
     </message>
 </context>
 <context>
@@ -647,6 +828,81 @@ Er wurde als „%3“ aufbewahrt, und ein neuer Spielverlauf wurde begonnen.</tr
     <message>
         <source>The settings could not be written whole in the folder &quot;%1&quot;.</source>
         <translation>Die Einstellungen konnten im Ordner „%1“ nicht vollständig geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsModel</name>
+    <message>
+        <source>No guessing</source>
+        <translation>Ohne Raten</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>Won games out of every game, unfinished ones included</source>
+        <translation>Gewonnene Spiele von allen Spielen, unbeendete eingeschlossen</translation>
+    </message>
+    <message>
+        <source>Of every won game</source>
+        <translation>Aller gewonnenen Spiele</translation>
+    </message>
+    <message>
+        <source>Only games played from their start on a board not known before: no hint, no odds, no board played again, imported or opened from a file</source>
+        <translation>Nur Spiele, die von Anfang an auf einem vorher unbekannten Spielfeld gespielt wurden: kein Hinweis, keine Wahrscheinlichkeiten, kein nochmal gespieltes, importiertes oder aus einer Datei geöffnetes Spielfeld</translation>
+    </message>
+    <message>
+        <source>Games won in a row, in the order played; a game left unfinished does not end a run</source>
+        <translation>Spiele in Folge gewonnen, in der gespielten Reihenfolge; ein unbeendetes Spiel beendet keine Serie</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Won</source>
+        <translation>Gewonnen</translation>
+    </message>
+    <message>
+        <source>Win rate (%)</source>
+        <translation>Gewinnquote (%)</translation>
+    </message>
+    <message>
+        <source>Mean time (s)</source>
+        <translation>Mittlere Zeit (s)</translation>
+    </message>
+    <message>
+        <source>Median time (s)</source>
+        <translation>Median der Zeit (s)</translation>
+    </message>
+    <message>
+        <source>Best time (s)</source>
+        <translation>Bestzeit (s)</translation>
+    </message>
+    <message>
+        <source>Mean 3BV/s</source>
+        <translation>Mittlere 3BV/s</translation>
+    </message>
+    <message>
+        <source>Best 3BV/s</source>
+        <translation>Beste 3BV/s</translation>
+    </message>
+    <message>
+        <source>Best streak</source>
+        <translation>Längste Serie</translation>
+    </message>
+    <message>
+        <source>Current streak</source>
+        <translation>Aktuelle Serie</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1412,50 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
     <message>
         <source>The replay could not be opened from &quot;%1&quot;.</source>
         <translation>Die Wiedergabe konnte nicht aus „%1“ geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Back up ...</source>
+        <translation>&amp;Sichern ...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore ...</source>
+        <translation>&amp;Wiederherstellen ...</translation>
+    </message>
+    <message>
+        <source>Back up history</source>
+        <translation>Spielverlauf sichern</translation>
+    </message>
+    <message>
+        <source>Brackenholt history</source>
+        <translation>Brackenholt-Spielverlauf</translation>
+    </message>
+    <message>
+        <source>Brackenholt history %1.sqlite</source>
+        <translation>Brackenholt-Spielverlauf %1.sqlite</translation>
+    </message>
+    <message>
+        <source>The history could not be backed up to &quot;%1&quot;.</source>
+        <translation>Der Spielverlauf konnte nicht nach „%1“ gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Restore history</source>
+        <translation>Spielverlauf wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Every game of your history will be replaced by the games of &quot;%1&quot;. Restore the history from it?</source>
+        <translation>Jedes Spiel Ihres Spielverlaufs wird durch die Spiele aus „%1“ ersetzt. Den Spielverlauf daraus wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The history could not be restored from &quot;%1&quot;.</source>
+        <translation>Der Spielverlauf konnte nicht aus „%1“ wiederhergestellt werden.</translation>
     </message>
 </context>
 </TS>

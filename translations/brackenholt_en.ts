@@ -27,12 +27,60 @@
     </message>
 </context>
 <context>
+    <name>HistoryCharts</name>
+    <message numerus="yes">
+        <source>3BV per second of the won games of each game type by date, with the mean of the last %n games</source>
+        <translation>
+            <numerusform>3BV per second of the won games of each game type by date, with the mean of the last game</numerusform>
+            <numerusform>3BV per second of the won games of each game type by date, with the mean of the last %n games</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, mean of %n</source>
+        <translation>
+            <numerusform>%1, mean of %n</numerusform>
+            <numerusform>%1, mean of %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>3BV/s of won games (each point the mean of up to %n games in a row)</source>
+        <translation>
+            <numerusform>3BV/s of won games (each point the mean of up to %n game in a row)</numerusform>
+            <numerusform>3BV/s of won games (each point the mean of up to %n games in a row)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Win rate by %n weeks</source>
+        <translation>
+            <numerusform>Win rate by %n week</numerusform>
+            <numerusform>Win rate by %n weeks</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message numerus="yes">
+        <source>%n games that could still be read have been carried over into it.</source>
+        <translation>
+            <numerusform>%n game that could still be read has been carried over into it.</numerusform>
+            <numerusform>%n games that could still be read have been carried over into it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message numerus="yes">
         <source>%n games</source>
         <translation>
             <numerusform>%n game</numerusform>
             <numerusform>%n games</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete these %n games from the history? They cannot be brought back.</source>
+        <translation>
+            <numerusform>Delete this %n game from the history? It cannot be brought back.</numerusform>
+            <numerusform>Delete these %n games from the history? They cannot be brought back.</numerusform>
         </translation>
     </message>
 </context>
