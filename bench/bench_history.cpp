@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history: a flag click recorded against one not recorded, a finished game stored, the bytes
-// an Expert game takes, the first page of the History window's table with the personal bests, and
+// an Expert game takes, the first page of the History window's table, and
 // the Charts page opened and refreshed, on a history of 100,000 games.
 #include "bench/BenchSupport.h"
 #include "bench/HistoryGenerator.h"
@@ -11,6 +11,7 @@
 #include "ui/BoardWidget.h"
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
+#include "ui/HistoryModel.h"
 #include "ui/HistoryWindow.h"
 #include "ui/StatisticsModel.h"
 #include "ui/frmMain.h"
@@ -164,8 +165,9 @@ void BM_ExpertRecordBytes(benchmark::State& state)
 }
 BENCHMARK(BM_ExpertRecordBytes)->Name("History/expert_record")->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The History window's first page: the history opened, the table's query (the latest games
-// first) and its first rows, and the personal bests.
+// The History window's first page: the history opened, the games table's own query (the latest
+// games first) and its first rows, and the count of the games below it. The Statistics and Charts
+// pages are read only when in sight, on a thread of their own (below).
 void BM_FirstPage(benchmark::State& state)
 {
     const QString home = bench::HundredThousandGamesHome();
@@ -178,15 +180,14 @@ void BM_FirstPage(benchmark::State& state)
         const double seconds = bench::secondsOf([&] {
             HistoryStore history(home + QStringLiteral("/Brackenholt/history.sqlite"));
             history.open();
-            QSqlQueryModel model;
-            model.setQuery(QStringLiteral("SELECT id, started_at, game_type, columns, rows, mines, no_guess, outcome, "
-                                          "time_ms, bbbv, solved_bbbv, left_clicks, right_clicks, chord_clicks, "
-                                          "effective_clicks FROM games ORDER BY started_at DESC"),
-                history.database());
+            HistoryModel model(history.database());
+            model.refresh();
             for (int row = 0; row < 40 && row < model.rowCount(); ++row)
                 for (int column = 0; column < model.columnCount(); ++column)
                     benchmark::DoNotOptimize(model.data(model.index(row, column)));
-            benchmark::DoNotOptimize(history.personalBests());
+            QSqlQuery count(history.database());
+            count.exec(QStringLiteral("SELECT COUNT(*) FROM games") + HistoryModel::whereClause({}));
+            benchmark::DoNotOptimize(count.next());
             if (model.rowCount() < 40) state.SkipWithError("the first page is not there");
         });
         state.SetIterationTime(seconds);

@@ -29,7 +29,7 @@ constexpr Goal kGoals[] = {
     { "History/flag_click", "x_off", 1.02, "a flag click recorded for the history / not recorded" },
     { "History/store_game", "p99_ms", 5, "a finished game stored in the history, 99th percentile (ms)" },
     { "History/expert_record", "bytes", 2048, "a typical Expert game's record in the history (bytes)" },
-    { "History/first_page_100k", "ms", 300, "History's first page and bests, 100,000 games (ms)" },
+    { "History/first_page_100k", "ms", 300, "History's first page, 100,000 games (ms)" },
     { "Startup/with_history_100k", "x_none", 1.05, "start to first paint, 100,000 games / no history" },
 };
 
