@@ -11,13 +11,16 @@ namespace {
 // it, so that a file that gave way to a new one (a damaged history replaced) is not read again.
 class ReadConnection {
 public:
-    ReadConnection(const QString& driver, const QString& file, QString name)
+    // options are those of the game's own connection: a history that cannot be written is opened
+    // by a name and options of its own.
+    ReadConnection(const QString& driver, const QString& file, const QString& options, QString name)
         : m_name(std::move(name))
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(driver, m_name);
         database.setDatabaseName(file);
         // Another copy of the game may be checkpointing the log.
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        const QString wait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+        database.setConnectOptions(options.isEmpty() ? wait : options + u';' + wait);
         if (!database.open()) m_error = database.lastError().text();
     }
     ~ReadConnection()
@@ -42,14 +45,16 @@ private:
 // The reading side, living on the reading thread: where the history is.
 class FiguresLoader::Reader : public QObject {
 public:
-    Reader(QString driver, QString file, QString connection)
+    Reader(QString driver, QString file, QString options, QString connection)
         : driver(std::move(driver))
         , file(std::move(file))
+        , options(std::move(options))
         , connection(std::move(connection))
     {
     }
     const QString driver;
     const QString file;
+    const QString options;
     const QString connection;
 };
 
@@ -57,7 +62,7 @@ FiguresLoader::FiguresLoader(const QSqlDatabase& database, QObject* parent)
     : QObject(parent)
 {
     static std::atomic<int> made { 0 };
-    m_reader = new Reader(database.driverName(), database.databaseName(),
+    m_reader = new Reader(database.driverName(), database.databaseName(), database.connectOptions(),
         QStringLiteral("history-figures-%1").arg(made.fetch_add(1) + 1));
     m_reader->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
@@ -82,7 +87,7 @@ void FiguresLoader::readStatistics(GameSelection selection)
         m_reader,
         [this, wanted, selection = std::move(selection)] {
             if (wanted != m_statisticsWanted) return; // a later request follows
-            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->connection);
+            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->options, m_reader->connection);
             HistoryFigures figures(connection.database(), selection);
             std::vector<TypeFigures> read = figures.perType();
             const QString why = connection.error().isEmpty() ? figures.error() : connection.error();
@@ -107,7 +112,7 @@ void FiguresLoader::readCharts(GameSelection selection, int maxPoints)
         m_reader,
         [this, wanted, maxPoints, selection = std::move(selection)] {
             if (wanted != m_chartsWanted) return;
-            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->connection);
+            const ReadConnection connection(m_reader->driver, m_reader->file, m_reader->options, m_reader->connection);
             HistoryFigures figures(connection.database(), selection);
             ChartFigures read;
             read.rates = figures.rates(maxPoints);

@@ -4,15 +4,19 @@
 #include "store/HistoryStore.h"
 #include "tests/support/GeneratedGames.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/FiguresLoader.h"
 #include "ui/HistoryWindow.h"
+#include "ui/StatisticsModel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +144,11 @@ private slots:
         QVERIFY(window);
         QVERIFY(history.readOnly());
         QCOMPARE(window->games()->rowCount(), 5);
+        // Its statistics are read too, through a connection of their own.
+        window->pages()->setCurrentWidget(window->bestsTable());
+        QTRY_VERIFY(!window->figuresLoader()->reading());
+        QVERIFY2(window->errorLine()->isHidden(), qPrintable(window->errorLine()->text()));
+        QVERIFY(window->bests()->rowCount() > 0);
         QVERIFY(!menuItem(window, QStringLiteral("&Restore ..."))->isVisible());
         // Nor deleted from, by the menu or by its key: nothing is even asked.
         QVERIFY(!window->deleteAction()->isVisible());
