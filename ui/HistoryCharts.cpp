@@ -43,7 +43,7 @@ QChartView* chartView(QWidget* parent, const QString& name, const QString& descr
     view->setAccessibleDescription(description);
     view->setFocusPolicy(Qt::StrongFocus);
     view->chart()->setTitle(name);
-    view->setMinimumSize(480, 220);
+    view->setMinimumSize(480, 160);
     return view;
 }
 

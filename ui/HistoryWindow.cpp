@@ -291,6 +291,7 @@ void HistoryWindow::countGames(const HistoryFilter& filter)
 {
     if (m_games->lastError().isValid()) {
         showQueryError(m_games->lastError().text());
+        m_count->setText(tr("The games could not be read."));
         return;
     }
     // The count of every game the filter lets through, not only the page read so far.
@@ -299,6 +300,7 @@ void HistoryWindow::countGames(const HistoryFilter& filter)
     HistoryModel::bindFilter(count, filter);
     if (!count.exec() || !count.next()) {
         showQueryError(count.lastError().text());
+        m_count->setText(tr("The games could not be read."));
         return;
     }
     m_count->setText(tr("%n games", nullptr, count.value(0).toInt()));
@@ -310,7 +312,6 @@ void HistoryWindow::showQueryError(const QString& error)
     if (!m_error->text().split(u'\n').contains(line))
         m_error->setText(m_error->text().isEmpty() ? line : m_error->text() + u'\n' + line);
     m_error->show();
-    m_count->setText(tr("The games could not be read."));
 }
 
 void HistoryWindow::refreshBests()
@@ -417,14 +418,18 @@ void HistoryWindow::setSettings(clsSettings* settings)
 void HistoryWindow::fitColumns()
 {
     // Each column as wide as its title or its widest text among the rows read, the table's frame
-    // and scroll bar, and what the window lays around the table.
-    const QHeaderView* header = m_table->horizontalHeader();
-    const QAbstractItemView* view = m_table;
-    int columns = 0;
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column))
-            columns += std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
-    const int table = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    // and scroll bar, and what the window lays around the table; the games' table or the
+    // statistics', whichever is wider.
+    const auto widthOf = [](const QTableView* table) {
+        const QHeaderView* header = table->horizontalHeader();
+        int columns = 0;
+        for (int column = 0; column < header->count(); ++column)
+            if (!header->isSectionHidden(column))
+                columns += std::max(header->sectionSizeHint(column),
+                    static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column));
+        return columns + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    };
+    const int table = std::max(widthOf(m_table), widthOf(m_bestsTable));
     QSize wanted(std::max(width(), width() - m_table->width() + table), std::max(height(), kFirstHeight));
     if (const QScreen* shown = screen()) wanted = wanted.boundedTo(shown->availableSize());
     resize(wanted.expandedTo(minimumSizeHint()));

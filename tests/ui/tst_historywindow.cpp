@@ -788,6 +788,12 @@ private slots:
         QTableView* table = window->gameTable();
         QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
         QVERIFY(window->width() <= window->screen()->availableSize().width());
+        // The statistics too, once read.
+        window->pages()->setCurrentWidget(window->bestsTable());
+        QTRY_VERIFY(!window->figuresLoader()->reading());
+        QVERIFY(window->bests()->rowCount() > 0);
+        QTRY_COMPARE(window->bestsTable()->horizontalScrollBar()->maximum(), 0);
+        window->pages()->setCurrentWidget(window->gameTable()->parentWidget());
         window->close();
         QCOMPARE(iniBytes(), stored); // opened and closed, nothing changed
 
