@@ -92,7 +92,7 @@ const std::vector<QStringList>& migrationSteps()
             QStringLiteral("UPDATE games SET not_counted = (CASE WHEN hint_used <> 0 THEN 1 ELSE 0 END) "
                            "| (CASE WHEN length(start_cells) > 0 THEN 16 ELSE 0 END)"),
             // The personal bests read the won games that count from this index alone.
-            QStringLiteral("DROP INDEX games_type_outcome_time"),
+            QStringLiteral("DROP INDEX IF EXISTS games_type_outcome_time"),
             QStringLiteral("CREATE INDEX games_type_outcome_time ON games "
                            "(game_type, outcome, time_ms, no_guess, bbbv, not_counted)"),
             // The file's identity, which every change to the games carries into the log (see

@@ -367,7 +367,10 @@ private slots:
         HistoryStore history(file);
         QVERIFY(history.open());
         QCOMPARE(readValue(file, QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
-        QCOMPARE(readValue(file, QStringLiteral("SELECT group_concat(not_counted) FROM games ORDER BY id")).toString(),
+        QCOMPARE(
+            readValue(file,
+                QStringLiteral("SELECT group_concat(not_counted) FROM (SELECT not_counted FROM games ORDER BY id)"))
+                .toString(),
             QStringLiteral("0,1,16"));
         const auto bests = history.personalBests();
         QCOMPARE(bests.size(), size_t(1));
@@ -1007,7 +1010,10 @@ private slots:
         fill(backup, 6);
         makeDatabase(backup,
             { QStringLiteral("DROP TRIGGER games_deleted"), QStringLiteral("DROP TABLE history_mark"),
+                QStringLiteral("DROP INDEX games_type_outcome_time"),
                 QStringLiteral("ALTER TABLE games DROP COLUMN not_counted"),
+                QStringLiteral(
+                    "CREATE INDEX games_type_outcome_time ON games (game_type, outcome, time_ms, no_guess, bbbv)"),
                 QStringLiteral("PRAGMA user_version = 1") });
         fill(file, 2);
         HistoryStore history(file);
