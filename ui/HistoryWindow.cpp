@@ -26,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -213,6 +212,13 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     for (QPushButton* button : { m_replay, m_playAgain, m_export, m_import })
         buttons->addWidget(button);
     buttons->addStretch();
+    // The commands on the whole history sit in a menu of a button, not a menu bar: a dialog's
+    // menu bar takes an Alt released after a button's Alt key moved the focus elsewhere as a
+    // call to the menu, and the next Escape then only leaves the menu instead of closing the
+    // window.
+    m_historyButton = new QPushButton(tr("&History"), this);
+    m_historyButton->setAutoDefault(false);
+    buttons->addWidget(m_historyButton);
     buttons->addWidget(close);
 
     m_sizeSettled = new QTimer(this);
@@ -220,8 +226,8 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_sizeSettled->setInterval(kSizeSettledMs);
     connect(m_sizeSettled, &QTimer::timeout, this, &HistoryWindow::keepSize);
 
-    auto* menuBar = new QMenuBar(this);
-    m_historyMenu = menuBar->addMenu(tr("&History"));
+    m_historyMenu = new QMenu(tr("&History"), this);
+    m_historyButton->setMenu(m_historyMenu);
     m_exportCsv = m_historyMenu->addAction(tr("Export as &CSV ..."));
     m_delete = m_historyMenu->addAction(tr("&Delete ..."));
     m_delete->setShortcut(QKeySequence::Delete);
@@ -240,7 +246,6 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     };
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
     layout->addLayout(filters);
     layout->addWidget(m_error);
     layout->addWidget(m_pages);

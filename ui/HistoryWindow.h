@@ -88,6 +88,7 @@ public:
     QPushButton* importButton() const { return m_import; }
     // The window's History menu: export, delete, and whatever the main window adds to it.
     QMenu* historyMenu() const { return m_historyMenu; }
+    QPushButton* historyButton() const { return m_historyButton; }
     QAction* exportCsvAction() const { return m_exportCsv; }
     QAction* deleteAction() const { return m_delete; }
 
@@ -152,6 +153,7 @@ private:
     QPushButton* m_playAgain = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_import = nullptr;
+    QPushButton* m_historyButton = nullptr; // opens the History menu
     QMenu* m_historyMenu = nullptr;
     QAction* m_exportCsv = nullptr;
     QAction* m_delete = nullptr;

@@ -237,6 +237,13 @@ TEXTS = {
 }
 
 
+def named(text):
+    """An utterance that begins with `text`: a window or a control named, its role after it."""
+    def probe(line):
+        return line.strip().startswith(text)
+    return probe
+
+
 def said(text):
     """An utterance that is `text`, or ends with it (Orca may put a role before it)."""
     def probe(line):
@@ -471,6 +478,13 @@ def play(s, lang):
         mark = orca.mark()
         s.key(want["play again key"], window=history)
         orca.wait(said(want["new game"]), "the board played again as a new game", mark)
+        # The board played again takes the game's window to the front. Back in History, Escape
+        # waits for History to have the focus as the game sees it (Orca names the window then):
+        # sent sooner, it reaches the game's window, which Qt still holds for the focused one.
+        orca.wait(said(want["board"]), "the board focused for the board played again", mark)
+        mark = orca.mark()
+        s.focus(history)
+        orca.wait(named(want["history title"]), "the History window focused again", mark)
         s.key("Escape", window=history)
         s.wait_window_gone(want["history title"])
         activate(s)

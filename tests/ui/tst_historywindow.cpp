@@ -852,8 +852,6 @@ private slots:
             texts << button->text();
         for (int tab = 0; tab < window.pages()->count(); ++tab)
             texts << window.pages()->tabText(tab);
-        for (const QAction* menu : window.findChild<QMenuBar*>()->actions())
-            texts << menu->text();
         QMap<QChar, QStringList> keys;
         for (const QString& text : texts) {
             const qsizetype at = text.indexOf(u'&');
