@@ -33,7 +33,10 @@ constexpr std::array kTimeSteps { TimeStep { Unit::Ms, kMinuteMs }, TimeStep { U
 
 int64_t msOf(const QDate& date, const QTimeZone& zone)
 {
-    return QDateTime(date, QTime(0, 0), zone).toMSecsSinceEpoch();
+    // A midnight the zone cannot give (none there that day) is read in UTC: never an invalid time,
+    // which would stop no loop below.
+    const QDateTime midnight(date, QTime(0, 0), zone);
+    return (midnight.isValid() ? midnight : QDateTime(date, QTime(0, 0), QTimeZone::utc())).toMSecsSinceEpoch();
 }
 
 // The ticks of one step within [minMs, maxMs]; stops early once there are more than limit.
@@ -125,8 +128,10 @@ ValueScale valueScale(double low, double high, int maxTicks)
     return scale;
 }
 
-TimeScale timeScale(int64_t firstMs, int64_t lastMs, int maxTicks, const QTimeZone& zone)
+TimeScale timeScale(int64_t firstMs, int64_t lastMs, int maxTicks, const QTimeZone& givenZone)
 {
+    // Without the zone's rules (a system without time zone data) the axis is labelled in UTC.
+    const QTimeZone zone = givenZone.isValid() ? givenZone : QTimeZone::utc();
     maxTicks = std::max(maxTicks, 2);
     if (lastMs < firstMs) std::swap(firstMs, lastMs);
     if (lastMs - firstMs < kHourMs) {

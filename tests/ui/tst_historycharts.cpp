@@ -190,8 +190,11 @@ private slots:
         std::uniform_real_distribution<double> exponent(0, std::log10(60.0 * 365 * 24 * 60)); // a minute to 60 years
         std::uniform_int_distribution<int64_t> start(0, 60LL * 365 * kDay);
         std::uniform_int_distribution<int> ticks(2, 10);
-        QList<QTimeZone> zones { kUtc };
-        for (const char* id : { "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata" })
+        // An invalid zone is what a system without time zone data gives; in Santiago and Beirut
+        // some days have no midnight.
+        QList<QTimeZone> zones { kUtc, QTimeZone() };
+        for (const char* id : { "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
+                 "America/Santiago", "Asia/Beirut" })
             if (QTimeZone::isTimeZoneIdAvailable(id)) zones << QTimeZone(id);
         for (int i = 0; i < 3000; ++i) {
             const int64_t first = start(random);
