@@ -636,7 +636,7 @@ int64_t HistoryStore::carryOver(const QString& aside)
                 }
                 if (after > std::numeric_limits<int64_t>::max() - step) break;
                 after += step;
-                step *= 2;
+                if (step <= std::numeric_limits<int64_t>::max() / 2) step *= 2;
             }
             write.finish();
             if (!raiseMark() || !execute(QStringLiteral("COMMIT"))) {
