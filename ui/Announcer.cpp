@@ -21,9 +21,11 @@ public:
 
 QAccessibleInterface* voiceInterface(const QString& className, QObject* object)
 {
-    if (className != QLatin1String("AnnouncerVoice")) return nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
-    return widget ? new VoiceAccessible(widget) : nullptr;
+    if (!widget) return nullptr;
+    if (className == QLatin1String("AnnouncerVoice")) return new VoiceAccessible(widget);
+    if (className == QLatin1String("AnnouncerStatus")) return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    return nullptr;
 }
 
 } // namespace
@@ -38,6 +40,7 @@ Announcer::~Announcer()
 {
     for (const QPointer<AnnouncerVoice>& voice : m_voices)
         delete voice.data();
+    delete m_status.data();
 }
 
 void Announcer::say(const QString& sentence)
@@ -57,7 +60,12 @@ void Announcer::say(const QString& sentence)
         delete m_voices.front().data();
         m_voices.pop_front();
     }
-    auto* voice = new AnnouncerVoice(m_window);
+    if (!m_status) {
+        m_status = new AnnouncerStatus(m_window);
+        m_status->setObjectName(QStringLiteral("announcements"));
+        m_status->hide();
+    }
+    auto* voice = new AnnouncerVoice(m_status);
     voice->setObjectName(QStringLiteral("announcement"));
     voice->hide();
     voice->setAccessibleName(sentence);

@@ -563,6 +563,9 @@ def orca_dialogs(s):
         focus_says(orca, mark, "Width", "9 selected")
 
         # Escape closes it as Cancel does: nothing about the dialog is said after, and the game is
+        # What the game tells unasked is heard as itself, without a role's name before it.
+        prefixed = [u for u in orca.spoken if re.match(r"(notification|benachrichtigung)\b", u.strip(), re.I)]
+        check(not prefixed, f"sentences heard as notifications: {prefixed}")
         # the one that ran, its counters as they were.
         mark = orca.mark()
         s.key("Escape", window=dialog)
