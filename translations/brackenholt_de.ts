@@ -253,6 +253,22 @@
         <source>Week</source>
         <translation>Woche</translation>
     </message>
+    <message>
+        <source>%1: %2, the latest mean %3</source>
+        <translation>%1: %2, zuletzt im Mittel %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>no games</source>
+        <translation>keine Spiele</translation>
+    </message>
+    <message>
+        <source>%1 %2 percent</source>
+        <translation>%1 %2 Prozent</translation>
+    </message>
 </context>
 <context>
     <name>HistoryModel</name>
@@ -371,6 +387,86 @@
     <message>
         <source>Not counted</source>
         <translation>Nicht gewertet</translation>
+    </message>
+    <message>
+        <source>won</source>
+        <translation>gewonnen</translation>
+    </message>
+    <message>
+        <source>lost</source>
+        <translation>verloren</translation>
+    </message>
+    <message>
+        <source>unfinished</source>
+        <translation>nicht beendet</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>3BV %1</source>
+        <translation type="unfinished">3BV %1 {3B?}</translation>
+    </message>
+    <message>
+        <source>3BV %1 of %2</source>
+        <translation>3BV %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>%1 pro Sekunde</translation>
+    </message>
+    <message>
+        <source>no guessing</source>
+        <translation>ohne Raten</translation>
+    </message>
+    <message>
+        <source>not counted: %1</source>
+        <translation>nicht gewertet: %1</translation>
+    </message>
+    <message>
+        <source>counted</source>
+        <translation>gewertet</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Game %1 of %2</source>
+        <translation>Spiel %1 vom %2</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 after %2 seconds</source>
+        <translation>%1 nach %2 Sekunden</translation>
+    </message>
+    <message>
+        <source>3BV %1, %2 solved, %3 per second</source>
+        <translation>3BV %1, %2 gelöst, %3 pro Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 clicks: %2 left, %3 right, %4 chords, %5 effective</source>
+        <translation>%1 Klicks: %2 links, %3 rechts, %4 beidhändig, %5 wirksam</translation>
+    </message>
+    <message>
+        <source>IOE %1, correctness %2, throughput %3</source>
+        <translation>IOE %1, Korrektheit %2, Durchsatz %3</translation>
+    </message>
+    <message>
+        <source>Not counted in personal bests: %1</source>
+        <translation>Nicht für persönliche Bestwerte gewertet: %1</translation>
+    </message>
+    <message>
+        <source>Counted in personal bests</source>
+        <translation>Für persönliche Bestwerte gewertet</translation>
     </message>
 </context>
 <context>
@@ -666,6 +762,14 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
     <message>
         <source>The games could not be exported to %1: %2</source>
         <translation>Die Spiele konnten nicht nach %1 exportiert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Gespeichert unter %1</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,18 @@
 #include "ui/HistoryCharts.h"
 
 #include "ui/ChartScale.h"
+#include "ui/GameSummary.h"
 #include "ui/HistoryModel.h"
 
 #include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -107,6 +111,20 @@ HistoryCharts::HistoryCharts(QWidget* parent)
     m_winChart->chart()->legend()->hide();
     layout->addWidget(m_rateChart);
     layout->addWidget(m_winChart);
+    m_rateChart->installEventFilter(this);
+    m_winChart->installEventFilter(this);
+}
+
+bool HistoryCharts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_rateChart || watched == m_winChart)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) emit readAloud(watched == m_rateChart ? m_rateText : m_winText);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryCharts::showFigures(const ChartFigures& figures)
@@ -163,6 +181,17 @@ void HistoryCharts::drawRates(const std::vector<RateSeries>& rates)
     chart->setTitle(perPoint > 1
             ? tr("3BV/s of won games (each point the mean of up to %n games in a row)", nullptr, int(perPoint))
             : tr("3BV/s of won games"));
+    QStringList types;
+    for (const RateSeries& type : rates) {
+        if (type.points.empty()) continue;
+        QStringList values;
+        for (const RatePoint& point : type.points)
+            values << GameSummary::Ratio(point.bbbvPerSecond);
+        types << tr("%1: %2, the latest mean %3")
+                     .arg(HistoryModel::typeName(type.gameType), values.join(QStringLiteral(", ")),
+                         GameSummary::Ratio(type.points.back().rolling));
+    }
+    m_rateText = tr("%1: %2").arg(chart->title(), any ? types.join(QStringLiteral("; ")) : tr("no games"));
     if (!any) return;
     attach(chart, timeAxis(ChartScale::timeScale(int64_t(first), int64_t(last), timeTicks(m_rateChart)), tr("Date")),
         valueAxis(ChartScale::valueScale(0, top, 6), tr("3BV/s")));
@@ -173,6 +202,14 @@ void HistoryCharts::drawWinRate(const WinRateSeries& weeks)
     QChart* chart = m_winChart->chart();
     clear(chart);
     chart->setTitle(weeks.weeks > 1 ? tr("Win rate by %n weeks", nullptr, int(weeks.weeks)) : tr("Win rate by week"));
+    QStringList periods;
+    for (const WinRatePoint& point : weeks.points)
+        periods << tr("%1 %2 percent")
+                       .arg(QLocale().toString(
+                                QDateTime::fromMSecsSinceEpoch(point.startMs, Qt::UTC).date(), QLocale::ShortFormat),
+                           QLocale().toString(point.percent, 'f', 0));
+    m_winText
+        = tr("%1: %2").arg(chart->title(), periods.isEmpty() ? tr("no games") : periods.join(QStringLiteral(", ")));
     if (weeks.points.empty()) return;
     auto* line = new QLineSeries;
     line->setName(tr("Won (%)"));

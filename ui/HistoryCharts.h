@@ -24,9 +24,19 @@ public:
     // Draws the charts anew from these figures.
     void showFigures(const ChartFigures& figures);
 
+    // The figures behind each chart in words, as drawn now: "Win rate by week: 2 Mar 2026 67
+    // percent, …". I on a chart reads them aloud.
+    const QString& rateText() const { return m_rateText; }
+    const QString& winText() const { return m_winText; }
+
 signals:
     // The charts show the figures last given.
     void drawn();
+    // I was pressed on a chart: its figures in words.
+    void readAloud(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void drawRates(const std::vector<RateSeries>& rates);
@@ -36,4 +46,6 @@ private:
 
     QChartView* m_rateChart = nullptr;
     QChartView* m_winChart = nullptr;
+    QString m_rateText;
+    QString m_winText;
 };

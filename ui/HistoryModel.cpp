@@ -41,6 +41,10 @@ enum Field {
     FEfficiency,
     FThroughput,
     FNotCounted,
+    FLeftClicks,
+    FRightClicks,
+    FChordClicks,
+    FEffectiveClicks,
 };
 
 } // namespace
@@ -234,4 +238,65 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
         case NotCounted: return tr("Not counted");
         default: return {};
     }
+}
+
+QString HistoryModel::rowSentence(int row) const
+{
+    if (row < 0 || row >= rowCount()) return {};
+    const QSqlRecord game = record(row);
+    const auto text = [&](int column) { return data(index(row, column)).toString(); };
+    QStringList parts { text(Type) };
+    if (game.value(FType).toInt() == 3) parts << text(Board);
+    switch (game.value(FOutcome).toInt()) {
+        case 0: parts << tr("won"); break;
+        case 1: parts << tr("lost"); break;
+        default: parts << tr("unfinished"); break;
+    }
+    parts << tr("%1 seconds").arg(text(Time));
+    if (game.value(FOutcome).toInt() == 0)
+        parts << tr("3BV %1").arg(game.value(FBbbv).toInt());
+    else
+        parts << tr("3BV %1 of %2").arg(game.value(FSolved).toInt()).arg(game.value(FBbbv).toInt());
+    if (!game.value(FRate).isNull()) parts << tr("%1 per second").arg(text(BbbvPerSecond));
+    if (game.value(FNoGuess).toInt() != 0) parts << tr("no guessing");
+    if (const int32_t bits = game.value(FNotCounted).toInt()) parts << tr("not counted: %1").arg(notCountedText(bits));
+    parts << text(Date);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString HistoryModel::cellSpoken(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= Count) return {};
+    QString value = data(index(row, column)).toString();
+    if (value.isEmpty()) value = column == NotCounted ? tr("counted") : tr("none");
+    return tr("%1: %2").arg(headerData(column, Qt::Horizontal).toString(), value);
+}
+
+QString HistoryModel::gameSpoken(int row) const
+{
+    if (row < 0 || row >= rowCount()) return {};
+    const QSqlRecord game = record(row);
+    const auto text = [&](int column) { return data(index(row, column)).toString(); };
+    const auto ratio = [&](int field) {
+        return game.value(field).isNull() ? tr("none") : GameSummary::Ratio(game.value(field).toDouble());
+    };
+    const int32_t bits = game.value(FNotCounted).toInt();
+    const QStringList sentences {
+        tr("Game %1 of %2").arg(text(Id), text(Date)),
+        tr("%1, %2, %3").arg(text(Type), text(Board), text(Mode)),
+        tr("%1 after %2 seconds").arg(text(Outcome), text(Time)),
+        tr("3BV %1, %2 solved, %3 per second")
+            .arg(game.value(FBbbv).toInt())
+            .arg(game.value(FSolved).toInt())
+            .arg(ratio(FRate)),
+        tr("%1 clicks: %2 left, %3 right, %4 chords, %5 effective")
+            .arg(game.value(FClicks).toInt())
+            .arg(game.value(FLeftClicks).toInt())
+            .arg(game.value(FRightClicks).toInt())
+            .arg(game.value(FChordClicks).toInt())
+            .arg(game.value(FEffectiveClicks).toInt()),
+        tr("IOE %1, correctness %2, throughput %3").arg(ratio(FIoe), ratio(FEfficiency), ratio(FThroughput)),
+        bits ? tr("Not counted in personal bests: %1").arg(notCountedText(bits)) : tr("Counted in personal bests"),
+    };
+    return sentences.join(QStringLiteral(". "));
 }

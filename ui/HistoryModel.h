@@ -48,6 +48,13 @@ public:
     void refresh();
     // The stored id of the game in a row; 0 for none.
     int64_t gameId(int row) const;
+    // A row as a screen reader speaks it, in one sentence: "Beginner, lost, 22.56 seconds, 3BV 1
+    // of 18, no guessing, 14 Dec 2026 01:01", with why it counts in no personal best.
+    QString rowSentence(int row) const;
+    // One cell with its column's name: "3BV/s: 0.78".
+    QString cellSpoken(int row, int column) const;
+    // Every field and number of the game in a row, in sentences.
+    QString gameSpoken(int row) const;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/HistoryWindow.h"
 
+#include "ui/Announcer.h"
 #include "ui/FiguresLoader.h"
+#include "ui/FilterBox.h"
 #include "ui/GameSummary.h"
+#include "ui/GamesTable.h"
 #include "ui/HistoryCharts.h"
 #include "ui/StatisticsModel.h"
 
@@ -44,7 +47,7 @@ namespace {
 // A combo box of choices, each with the value it filters by (none: every game).
 QComboBox* choiceBox(QWidget* parent, const QList<std::pair<QString, QVariant>>& choices)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new FilterBox(parent);
     for (const auto& [text, value] : choices)
         box->addItem(text, value);
     return box;
@@ -79,6 +82,7 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(tr("History"));
+    m_announcer = std::make_unique<Announcer>(this);
 
     m_type = choiceBox(this,
         { { tr("All types"), {} }, { HistoryModel::typeName(0), 0 }, { HistoryModel::typeName(1), 1 },
@@ -99,10 +103,15 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     const auto labelled = [&](const QString& text, QComboBox* box) {
         auto* label = new QLabel(text, this);
         label->setBuddy(box);
-        box->setAccessibleName(QString(text).remove(u'&').remove(u':'));
+        const QString name = QString(text).remove(u'&').remove(u':');
+        box->setAccessibleName(name);
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         place(label, box);
         connect(box, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilter);
+        // Orca reads a closed box's new choice nowhere: it is told with the box's name.
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, name] {
+            if (box->hasFocus() && isActiveWindow()) say(tr("%1: %2").arg(name, box->currentText()));
+        });
     };
     labelled(tr("&Type:"), m_type);
     labelled(tr("&Mode:"), m_mode);
@@ -134,7 +143,9 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_error->hide();
 
     m_games = new HistoryModel(m_database, this);
-    m_table = new QTableView(this);
+    auto* games = new GamesTable(this);
+    games->setSpeaker([this](const QString& sentence) { say(sentence); });
+    m_table = games;
     m_table->setObjectName(QStringLiteral("tblGames"));
     m_table->setAccessibleName(tr("Games"));
     m_table->setModel(m_games);
@@ -179,6 +190,7 @@ HistoryWindow::HistoryWindow(QSqlDatabase database, QWidget* parent)
     m_figures = new FiguresLoader(m_database, this);
     connect(m_figures, &FiguresLoader::statisticsRead, m_bests, &StatisticsModel::setFigures);
     connect(m_figures, &FiguresLoader::chartsRead, m_charts, &HistoryCharts::showFigures);
+    connect(m_charts, &HistoryCharts::readAloud, this, &HistoryWindow::say);
     connect(m_figures, &FiguresLoader::failed, this, &HistoryWindow::showQueryError);
 
     m_pages = new QTabWidget(this);
@@ -296,7 +308,7 @@ void HistoryWindow::countGames(const HistoryFilter& filter)
 {
     if (m_games->lastError().isValid()) {
         showQueryError(m_games->lastError().text());
-        m_count->setText(tr("The games could not be read."));
+        showCount(tr("The games could not be read."));
         return;
     }
     // The count of every game the filter lets through, not only the page read so far.
@@ -305,10 +317,25 @@ void HistoryWindow::countGames(const HistoryFilter& filter)
     HistoryModel::bindFilter(count, filter);
     if (!count.exec() || !count.next()) {
         showQueryError(count.lastError().text());
-        m_count->setText(tr("The games could not be read."));
+        showCount(tr("The games could not be read."));
         return;
     }
-    m_count->setText(tr("%n games", nullptr, count.value(0).toInt()));
+    showCount(tr("%n games", nullptr, count.value(0).toInt()));
+}
+
+void HistoryWindow::showCount(const QString& text)
+{
+    // A label without a name of its own tells a screen reader each new text, even from a window
+    // behind the game's: its name follows its text only while the window is the active one.
+    if (m_count->accessibleName().isEmpty() || isActiveWindow()) m_count->setAccessibleName(text);
+    m_count->setText(text);
+}
+
+void HistoryWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_count->accessibleName() != m_count->text())
+        m_count->setAccessibleName(m_count->text());
 }
 
 void HistoryWindow::showQueryError(const QString& error)
@@ -402,8 +429,11 @@ void HistoryWindow::exportCsv()
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     QSqlQuery games = m_games->everyGame();
     QString why;
-    if (!HistoryCsv::write(games, path, &why))
+    if (!HistoryCsv::write(games, path, &why)) {
         m_prompts.tell(tr("The games could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), why));
+        return;
+    }
+    say(tr("Saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void HistoryWindow::setSettings(clsSettings* settings)
@@ -468,6 +498,8 @@ void HistoryWindow::keepSize()
     if (m_settings && !m_shownSize.isEmpty() && size() != m_shownSize) m_settings->SetHistorySize(size());
     m_shownSize = size();
 }
+
+void HistoryWindow::say(const QString& sentence) { m_announcer->say(sentence); }
 
 void HistoryWindow::gameChosen()
 {

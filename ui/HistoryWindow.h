@@ -7,8 +7,10 @@
 #include <QSqlDatabase>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class Announcer;
 class FiguresLoader;
 class HistoryCharts;
 class StatisticsModel;
@@ -102,10 +104,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyFilter();
     void countGames(const HistoryFilter& filter);
+    void showCount(const QString& text);
     std::vector<int64_t> chosenGames() const;
     void deleteChosen();
     void exportCsv();
@@ -120,6 +124,8 @@ private:
     void refreshCharts();
     void chooseFirstGame();
     void gameChosen();
+    // Tells a screen reader a sentence unasked: a filter's new choice, a game told whole, where a file went.
+    void say(const QString& sentence);
 
     QSqlDatabase m_database;
     HistoryModel* m_games = nullptr;
@@ -138,6 +144,7 @@ private:
     QDateEdit* m_until = nullptr;
     QLabel* m_error = nullptr;
     Prompts m_prompts;
+    std::unique_ptr<Announcer> m_announcer;
     clsSettings* m_settings = nullptr;
     QSize m_shownSize; // as shown: kept when the player left it another size
     bool m_sized = false; // by the settings or to fit the columns

@@ -5,12 +5,14 @@
 #include "store/HistoryStore.h"
 #include "store/clsSettings.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/Announcer.h"
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
 #include "ui/HistoryWindow.h"
 #include "ui/StatisticsModel.h"
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +49,68 @@
 #include <optional>
 #include <tuple>
 
+// Qt's offscreen platform has a screen reader interface that is never switched on: no reader
+// comes. Switched on while a test listens, by the call the platforms themselves make when a reader
+// arrives, so the window speaks as it does to Orca; the events go to the test, not to a bus.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility* accessibility() const;
+};
+struct QGuiApplicationPrivate {
+    static QPlatformIntegration* platform_integration;
+};
+
 namespace {
+
+// What a screen reader is told while one listens: every event, and the sentences announced.
+struct Listening {
+    struct Event {
+        QAccessible::Event type;
+        QObject* object;
+        int child;
+        QString name; // of the object or child it names, when it has one
+    };
+    static inline std::vector<Event> events;
+    Listening()
+    {
+        events.clear();
+        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(&listen);
+    }
+    ~Listening()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(false);
+    }
+    static void listen(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* face = event->accessibleInterface();
+        const QString name = face ? face->text(QAccessible::Name) : QString();
+        events.push_back({ event->type(), event->object(), event->child(), name });
+    }
+    // The sentences announced since the last take.
+    static QStringList said()
+    {
+        QStringList sentences;
+        for (const Event& event : events)
+            if (event.type == QAccessible::ObjectShow && qobject_cast<AnnouncerVoice*>(event.object))
+                sentences << event.name;
+        return sentences;
+    }
+    // The rows the table said took the focus, by their names.
+    static QStringList focused(const QTableView* table)
+    {
+        QStringList rows;
+        for (const Event& event : events)
+            if (event.type == QAccessible::Focus && event.object == table && event.child >= 0) rows << event.name;
+        return rows;
+    }
+    static void clear() { events.clear(); }
+};
 
 constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
 // Monday 2026-03-02, 10:00 UTC.
@@ -355,6 +419,16 @@ private slots:
         QCOMPARE(weeks->at(0).y(), 100.0 * 2 / 3);
         QCOMPARE(weeks->at(1).y(), 100.0 * 2 / 3);
         QVERIFY(weeks->at(0).x() <= double(kStart) && weeks->at(1).x() > double(kStart + 2 * kDay));
+
+        // Their figures in words, read aloud by I on a chart.
+        QCOMPARE(window.charts()->rateText(),
+            QStringLiteral("3BV/s of won games: Beginner: 0.50, 0.75, 1.00, the latest mean 0.75; Expert: 1.20, the "
+                           "latest mean 1.20"));
+        QCOMPARE(window.charts()->winText(),
+            QStringLiteral("Win rate by week: 2 Mar 2026 67 percent, 9 Mar 2026 67 percent"));
+        QSignalSpy read(window.charts(), &HistoryCharts::readAloud);
+        QTest::keyClick(window.winChart(), Qt::Key_I);
+        QCOMPARE(read.value(0).value(0).toString(), window.charts()->winText());
     }
 
     // The buttons name the game chosen; Enter on a row replays it.
@@ -885,6 +959,177 @@ private slots:
         QVERIFY2(answers.told[0].contains(QStringLiteral("kept by a trigger")), qPrintable(answers.told[0]));
         QCOMPARE(shownIds(window), (QList<int64_t> { 6, 5, 4, 3, 2, 1 }));
         QCOMPARE(idsInFile(history.store.filePath()).size(), 6);
+    }
+
+    // Each row is heard as one sentence that names its fields, with why it counts in no best.
+    void aRowIsOneSentence_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("noGuess");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("notCounted");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("lost after a hint")
+            << 0 << false << int(RecordOutcome::Lost) << int(NotCounted::Hint)
+            << "Beginner, lost, 5.00 seconds, 3BV 6 of 12, not counted: Hint, 22 Mar 2026 10:00:00";
+        QTest::newRow("won without guessing") << 0 << true << int(RecordOutcome::Won) << 0
+                                              << "Beginner, won, 5.00 seconds, 3BV 12, 2.40 per second, no "
+                                                 "guessing, 22 Mar 2026 10:00:00";
+        QTest::newRow("custom, imported from a file")
+            << 3 << false << int(RecordOutcome::Unfinished)
+            << (int(NotCounted::Imported) | int(NotCounted::OpenedFromFile) | int(NotCounted::PlayedAgain))
+            << "Custom, 9 × 9, 10 mines, unfinished, 5.00 seconds, 3BV 6 of 12, not counted: Played again, "
+               "Imported, Opened from a file, 22 Mar 2026 10:00:00";
+        QTest::newRow("odds shown") << 2 << false << int(RecordOutcome::Won) << int(NotCounted::Odds)
+                                    << "Expert, won, 5.00 seconds, 3BV 12, 2.40 per second, not counted: Odds, 22 "
+                                       "Mar 2026 10:00:00";
+    }
+    void aRowIsOneSentence()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, noGuess);
+        QFETCH(int, outcome);
+        QFETCH(int, notCounted);
+        QFETCH(QString, sentence);
+        LocalZone utc("UTC0");
+        History history;
+        GameRecord game = record({ 20, GameType(type), noGuess, RecordOutcome(outcome), 5'000, 12 });
+        game.notCounted = uint8_t(notCounted);
+        history.store.Record(game);
+        HistoryWindow window(history.store.database());
+        window.show();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window.gameTable());
+        QCOMPARE(table->role(), QAccessible::List);
+        QCOMPARE(table->childCount(), 7);
+        QAccessibleInterface* row = table->child(0);
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QCOMPARE(row->text(QAccessible::Name), sentence);
+        QCOMPARE(table->indexOfChild(row), 0);
+    }
+
+    // The table by ear: the first Down tells the first game, the next ones move; a column moved to
+    // is told with its name, I tells the whole game, and against an end the game is told again.
+    void theTableByEar()
+    {
+        LocalZone utc("UTC0");
+        History history;
+        HistoryWindow window(history.store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Listening listening;
+        QTableView* table = window.gameTable();
+        table->setFocus();
+        Listening::clear();
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(window.selectedGame(), 6);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(window.selectedGame(), 5);
+        QCOMPARE(Listening::focused(table),
+            (QStringList { "Expert, unfinished, 30.00 seconds, 3BV 85 of 170, 11 Mar 2026 10:00:00",
+                "Beginner, won, 8.00 seconds, 3BV 8, 1.00 per second, no guessing, 10 Mar 2026 10:00:00" }));
+        QVERIFY(Listening::said().isEmpty());
+
+        QTest::keyClick(table, Qt::Key_Right);
+        QTest::keyClick(table, Qt::Key_I);
+        QCOMPARE(Listening::said(),
+            (QStringList { "Type: Beginner",
+                "Game 5 of 10 Mar 2026 10:00:00. Beginner, 9 × 9, 10 mines, No guessing. Won after 8.00 seconds. 3BV "
+                "8, 8 solved, 1.00 per second. 13 clicks: 10 left, 3 right, 0 chords, 8 effective. IOE 0.62, "
+                "correctness 0.62, throughput 1.00. Counted in personal bests" }));
+        QCOMPARE(window.selectedGame(), 5);
+
+        // One game left: Down and Up stay on it and tell it.
+        window.outcomeFilter()->setFocus();
+        window.outcomeFilter()->setCurrentIndex(3); // unfinished
+        table->setFocus();
+        Listening::clear();
+        for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up })
+            QTest::keyClick(table, key);
+        const QString unfinished
+            = QStringLiteral("Expert, unfinished, 30.00 seconds, 3BV 85 of 170, 11 Mar 2026 10:00:00");
+        QCOMPARE(Listening::focused(table), QStringList { unfinished });
+        QCOMPARE(Listening::said(), (QStringList { unfinished, unfinished }));
+        QCOMPARE(window.selectedGame(), 6);
+    }
+
+    // A filter says its name and its choice: its accessible text is the choice, and a key that
+    // changes it is told; the table it narrows says nothing while the focus stays on the filter.
+    void aFilterSaysItsChoice()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Listening listening;
+        QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+        QComboBox* outcome = window.outcomeFilter();
+        QCOMPARE(QApplication::focusWidget(), outcome);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(outcome);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Outcome"));
+        QCOMPARE(box->textInterface()->text(0, -1), QStringLiteral("Every outcome"));
+        Listening::clear();
+        QTest::keyClick(outcome, Qt::Key_Down);
+        QTest::keyClick(outcome, Qt::Key_Down);
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("Lost"));
+        QCOMPARE(box->textInterface()->text(0, -1), QStringLiteral("Lost"));
+        QCOMPARE(Listening::said(), (QStringList { "Outcome: Won", "Outcome: Lost" }));
+        QCOMPARE(shownIds(window), QList<int64_t> { 2 });
+        QVERIFY(Listening::focused(window.gameTable()).isEmpty());
+    }
+
+    // A History window behind the game's window sends a screen reader nothing when it reads the
+    // games again (a game ended, F2, a replay's end): what it shows changes all the same.
+    void nothingFromBehind()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.gameTable()->setFocus();
+        QTest::keyClick(window.gameTable(), Qt::Key_Down); // on the second game
+        QWidget game;
+        game.show();
+        game.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        Listening listening;
+        history.store.Record(record({ 12, GameType::Expert, false, RecordOutcome::Lost, 9'000, 100 }));
+        window.refresh();
+        QCOMPARE(shownIds(window).value(0), 7);
+        QCOMPARE(window.countLine()->text(), QStringLiteral("7 games"));
+        QStringList sent;
+        for (const Listening::Event& event : Listening::events) {
+            // A change of the model is no news to the desktop's bridge (Qt 6.4 passes it on to none).
+            if (event.type == QAccessible::TableModelChanged) continue;
+            auto* widget = qobject_cast<QWidget*>(event.object);
+            if (widget && widget->window() == &window)
+                sent << QStringLiteral("%1 %2 %3 %4")
+                            .arg(widget->metaObject()->className())
+                            .arg(int(event.type), 0, 16)
+                            .arg(event.child)
+                            .arg(event.name);
+        }
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(u'\n')));
+        // Active again, the count is read as it shows.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.countLine())->text(QAccessible::Name),
+            QStringLiteral("7 games"));
+    }
+
+    // Where an exported list of games went is told.
+    void theExportSaysWhere()
+    {
+        History history;
+        HistoryWindow window(history.store.database());
+        Answers answers;
+        answers.answer(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Listening listening;
+        answers.file = history.dir.filePath(QStringLiteral("games.csv"));
+        window.exportCsvAction()->trigger();
+        QCOMPARE(Listening::said(), QStringList { "Saved to " + QDir::toNativeSeparators(answers.file) });
     }
 };
 

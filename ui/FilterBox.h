@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QComboBox>
+
+// A box of the History window's filters. A screen reader hears its name and its choice as the
+// focus comes (its accessible text is the choice shown), and the two again as the choice changes.
+class FilterBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FilterBox(QWidget* parent = nullptr);
+};
