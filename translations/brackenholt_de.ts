@@ -784,6 +784,17 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
     </message>
 </context>
 <context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Files in %1</source>
+        <translation>Dateien in %1</translation>
+    </message>
+    <message>
+        <source>Folder %1</source>
+        <translation>Ordner %1</translation>
+    </message>
+</context>
+<context>
     <name>Registry</name>
     <message>
         <source>&quot;%1&quot; is a folder, not a file.</source>
@@ -1560,6 +1571,10 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
     <message>
         <source>The history could not be restored from &quot;%1&quot;.</source>
         <translation>Der Spielverlauf konnte nicht aus „%1“ wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Gespeichert unter %1</translation>
     </message>
 </context>
 </TS>

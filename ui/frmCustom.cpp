@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -180,6 +181,15 @@ void frmCustom::closeEvent(QCloseEvent* event)
     // Closed by its close control, by UnloadAllForms or by the application ending: a Cancel.
     if (m_tag.isEmpty()) answer(cancelTag);
     event->accept();
+}
+
+void frmCustom::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmCustom::reject()

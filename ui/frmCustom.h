@@ -36,11 +36,13 @@ public:
     QString MinesText() const override;
 
 public slots:
-    // Escape, as every other reject path, answers as Cancel does.
+    // A reject by the program (not by a key) answers as Cancel does.
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape does nothing here: the way out is Cancel, its button or Alt+C.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void answer(const QString& tag);

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -966,10 +967,13 @@ void frmMain::exportGame(int64_t id)
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".bhr"), Qt::CaseInsensitive)) file += QStringLiteral(".bhr");
     QString why;
-    if (!ReplayFile::WriteFile(file, *game, why))
+    if (!ReplayFile::WriteFile(file, *game, why)) {
         m_world.Dialogs.MessageBox(
             tr("The game could not be exported to \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
             IDialogs::Icon::Error);
+        return;
+    }
+    m_announcer->say(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 
 void frmMain::importGame()
@@ -997,10 +1001,13 @@ void frmMain::backUpHistory()
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) file += QStringLiteral(".sqlite");
     QString why;
-    if (!m_history->backUpTo(file, &why))
+    if (!m_history->backUpTo(file, &why)) {
         m_world.Dialogs.MessageBox(
             tr("The history could not be backed up to \"%1\".").arg(file) + QStringLiteral("\n\n") + why, tr("Error"),
             IDialogs::Icon::Error);
+        return;
+    }
+    m_announcer->say(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 
 void frmMain::restoreHistory()

@@ -126,14 +126,31 @@ private slots:
         QCOMPARE(dialog.MinesText(), QStringLiteral("10"));
     }
 
-    void escapeCancels()
+    // Escape leaves the dialog open and unanswered, wherever the focus is; Cancel is the way out.
+    void escapeDoesNothing()
     {
         frmCustom dialog;
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(child<QLineEdit>(dialog, "txtWidth"), Qt::Key_Escape);
-        QVERIFY(dialog.isHidden());
-        QCOMPARE(dialog.Tag(), QStringLiteral("CANCEL"));
+        dialog.SetTexts(QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("10"));
+        bool stayed = true;
+        bool altC = false;
+        whileWaiting([&] {
+            for (const char* name : { "txtWidth", "txtMines", "cmdOK", "cmdCancel" }) {
+                auto* widget = child<QWidget>(dialog, name);
+                widget->setFocus();
+                QTest::keyClick(widget, Qt::Key_Escape);
+                stayed = stayed && dialog.isVisible() && dialog.Tag().isEmpty();
+            }
+            // Cancel's mnemonic presses it as a click looks; the click comes when it is let go.
+            QApplication::setActiveWindow(&dialog);
+            QTest::qWaitForWindowActive(&dialog);
+            QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+            altC = QTest::qWaitFor([&] { return !dialog.Tag().isEmpty(); });
+            if (!altC) dialog.close();
+        });
+        QCOMPARE(dialog.WaitForAnswer(), QStringLiteral("CANCEL"));
+        QVERIFY(stayed);
+        QVERIFY(altC);
+        QCOMPARE(dialog.MinesText(), QStringLiteral("10"));
     }
 
     // A screen reader gets each box's text whole: one run of one style over all of it (Orca speaks
