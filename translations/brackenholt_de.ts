@@ -855,6 +855,10 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
+    <message>
+        <source>Playing</source>
+        <translation>Wiedergabe läuft</translation>
+    </message>
 </context>
 <context>
     <name>ReplayFile</name>
@@ -873,6 +877,23 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
     <message>
         <source>This game cannot be written as a replay.</source>
         <translation>Dieses Spiel kann nicht als Wiederholung geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayNarrator</name>
+    <message numerus="yes">
+        <source>%n cells opened</source>
+        <translation>
+            <numerusform>%n Kästchen geöffnet</numerusform>
+            <numerusform>%n Kästchen geöffnet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mines left</source>
+        <translation>
+            <numerusform>%1 Mine übrig</numerusform>
+            <numerusform>%1 Minen übrig</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1578,3 +1599,7 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
     </message>
 </context>
 </TS>
+    <message>
+        <source>outside the board</source>
+        <translation>außerhalb des Spielfelds</translation>
+    </message>

@@ -85,6 +85,23 @@
     </message>
 </context>
 <context>
+    <name>ReplayNarrator</name>
+    <message numerus="yes">
+        <source>%n cells opened</source>
+        <translation>
+            <numerusform>%n cell opened</numerusform>
+            <numerusform>%n cells opened</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 mines left</source>
+        <translation>
+            <numerusform>%1 mine left</numerusform>
+            <numerusform>%1 mines left</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>frmMain</name>
     <message numerus="yes">
         <source>Game won in %n seconds</source>

@@ -126,8 +126,19 @@ void BoardWidget::followDevicePixelRatio()
     emit devicePixelRatioChanged();
 }
 
+void BoardWidget::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (readOnly) forgetHeldKey();
+}
+
 void BoardWidget::mousePressEvent(QMouseEvent* event)
 {
+    // Read only, the board takes no click, as a disabled widget takes none.
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     clearHint();
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseDown(code, event->position().x(), event->position().y());
@@ -136,12 +147,20 @@ void BoardWidget::mousePressEvent(QMouseEvent* event)
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     emit mouseMove(buttonsHeld(event->buttons()), event->position().x(), event->position().y());
     if (event->buttons() != Qt::NoButton) boardRedrawn();
 }
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     const int16_t code = buttonCode(event->button());
     if (code != 0) emit mouseUp(code, event->position().x(), event->position().y());
     boardRedrawn();
@@ -211,6 +230,7 @@ void BoardWidget::cursorMoved()
     // Space or Enter held down is the left button held: the pressed cell follows the cursor.
     if (m_heldKey != 0) {
         const QPointF centre = cursorCentre();
+    if (hasFocus() && QAccessible::isActive()) emit readAloud(spokenCell(m_cursor.x(), m_cursor.y()));
         emit mouseMove(1, centre.x(), centre.y());
         boardRedrawn();
     }
@@ -238,8 +258,11 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_N || key == Qt::Key_R) {
-        if (!again && m_announcer && QAccessible::isActive())
-            m_announcer->say(key == Qt::Key_N ? neighboursSentence() : rowSentence());
+        if (!again && m_announcer && QAccessible::isActive()) {
+            const QString sentence = key == Qt::Key_N ? neighboursSentence() : rowSentence();
+            m_announcer->say(sentence);
+            emit readAloud(sentence);
+        }
         return;
     }
     if (key == Qt::Key_J) {
@@ -252,8 +275,9 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Until the cursor shows, these keys have no cell to act on: a Space or Enter that just
-    // pressed the face button must not go on to uncover a cell. A held key acts once.
-    if (!m_cursorShown || again) return;
+    // pressed the face button must not go on to uncover a cell. A held key acts once. Read
+    // only, they change nothing.
+    if (!m_cursorShown || again || m_readOnly) return;
     if (isPressKey(key) && m_heldKey != 0) return;
     clearHint();
     const QPointF centre = cursorCentre();
@@ -386,21 +410,8 @@ void BoardWidget::announcePendingResult()
 void BoardWidget::announceResult(int key, int openedBefore)
 {
     if (!m_announcer || !QAccessible::isActive()) return;
-    const int opened = safeCellsOpen() - openedBefore;
-    const QString name = cellName(m_cursor.x(), m_cursor.y());
-    QString sentence;
-    if (key == Qt::Key_F) {
-        const int minesLeft = int(std::clamp<int64_t>(int64_t(m_board.Mines) - m_board.CountFlags(),
-            std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        // The form follows the count's size: one mine, and minus one mine, left.
-        sentence = tr("%1, %2 mines left", nullptr, std::abs(minesLeft)).arg(name).arg(minesLeft);
-    } else if (key == Qt::Key_D) {
-        sentence = opened <= 0 ? tr("nothing opened") : tr("%n cells opened", nullptr, opened);
-    } else {
-        // A mine stepped on opens the whole board: the end of the game is told on its own.
-        const bool mine = m_board.LookAt(m_cursor.x(), m_cursor.y()).kind == CellLook::Kind::Mine;
-        sentence = opened > 1 && !mine ? tr("%1, %n cells opened", nullptr, opened).arg(name) : name;
-    }
+    const Act act = key == Qt::Key_F ? Act::Flag : key == Qt::Key_D ? Act::Chord : Act::Uncover;
+    const QString sentence = resultSentence(act, m_cursor.x(), m_cursor.y(), safeCellsOpen() - openedBefore, false);
     // Heard as the cell itself, told afresh: the result of a key is no notification.
     if (!m_cursorShown || !hasFocus()) {
         m_announcer->say(sentence);
@@ -415,6 +426,24 @@ void BoardWidget::reportCursorCell()
     if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
         table->forgetCell(m_cursor.y() * columnCount() + m_cursor.x());
     m_focusedCell = -1;
+QString BoardWidget::resultSentence(Act act, int column, int row, int opened, bool place) const
+{
+    const QString name = place ? cellSentence(column, row) : cellName(column, row);
+    switch (act) {
+        case Act::Flag: {
+            const int minesLeft = int(std::clamp<int64_t>(int64_t(m_board.Mines) - m_board.CountFlags(),
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            // The form follows the count's size: one mine, and minus one mine, left.
+            return tr("%1, %2 mines left", nullptr, std::abs(minesLeft)).arg(name).arg(minesLeft);
+        }
+        case Act::Chord: return opened <= 0 ? tr("nothing opened") : tr("%n cells opened", nullptr, opened);
+        case Act::Uncover: break;
+    }
+    // A mine stepped on opens the whole board: the end of the game is told on its own.
+    const bool mine = m_board.LookAt(column, row).kind == CellLook::Kind::Mine;
+    return opened > 1 && !mine ? tr("%1, %n cells opened", nullptr, opened).arg(name) : name;
+}
+
     announceFocus();
 }
 

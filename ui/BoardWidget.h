@@ -59,6 +59,17 @@ public:
     QString rowSentence() const;
     // Where the results of the keys are spoken; none speaks nothing.
     void setAnnouncer(Announcer* announcer) { m_announcer = announcer; }
+    // While read only (a replay on the board), the board can be read with the cursor and the
+    // survey keys, but no click and no key changes it.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+    // What an act on a cell did, as its key is heard: the cell uncovered (with the cells opened
+    // when a region opened), flagged with the mines left, or the block opened by a chord. With
+    // `place`, the cell's place follows its name: "flagged, column 4, row 1, 9 mines left".
+    enum class Act { Uncover, Flag, Chord };
+    QString resultSentence(Act act, int column, int row, int opened, bool place) const;
+    // The safe cells uncovered; counted the same before and after the mines are placed.
+    int safeCellsOpen() const;
     int columnCount() const;
     int rowCount() const;
     QSize cellSize() const;
@@ -81,6 +92,8 @@ signals:
     void pressForgotten();
     // C on the board: the player asks for the two counters.
     void countersAsked();
+    // A key read the board aloud (a move, N, R, the edge): the sentence a screen reader hears.
+    void readAloud(const QString& sentence);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,8 +122,6 @@ private:
     void forgetHeldKey();
     // Speaks what a key on the cursor's cell did; openedBefore counts the safe cells open before it.
     void announceResult(int key, int openedBefore);
-    // The safe cells uncovered; counted the same before and after the mines are placed.
-    int safeCellsOpen() const;
     // A press the window system sent for a held key: marked as repeated, or sent by X as a
     // release and a press of the same moment, which Qt does not always recognise.
     bool repeated(const QKeyEvent* event) const;
@@ -143,6 +154,7 @@ private:
     bool m_hearingPending = false;
     bool m_repaintAsked = false;
     bool m_hintShown = false;
+    bool m_readOnly = false;
     bool m_hintIsMine = false;
     QPoint m_hintCell { -1, -1 };
     std::vector<QPoint> m_hintReasons;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
@@ -44,8 +45,20 @@ ReplayBar::ReplayBar(ReplayPlayer& player, Announcer& announcer, QWidget* parent
     for (const double speed : ReplayPlayer::Speeds)
         m_cboSpeed->addItem(speedText(speed), speed);
     addWidget(m_cboSpeed);
+    // A combo box is named by its label on Linux, its own name being its value: a label that is
+    // never shown names it for a screen reader ("Speed 1×"), and the bar looks as it did.
+    auto* lblSpeed = new QLabel(tr("Speed"), this);
+    lblSpeed->setObjectName(QStringLiteral("lblReplaySpeed"));
+    lblSpeed->setBuddy(m_cboSpeed);
+    lblSpeed->hide();
     m_cmdLeave = button(QStringLiteral("cmdReplayLeave"), tr("Leave"));
     m_cmdLeave->setAccessibleDescription(tr("Back to a new game"));
+    // Escape leaves as well, wherever the keys are in the window; only while the bar shows.
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setShortcutContext(Qt::WindowShortcut);
+    m_cmdLeave->addAction(escape);
+    connect(escape, &QAction::triggered, this, &ReplayBar::leaveAsked);
 
     connect(m_cmdPlay, &QPushButton::clicked, this, &ReplayBar::playOrPause);
     connect(m_cmdStep, &QPushButton::clicked, this, [this] {
@@ -55,10 +68,13 @@ ReplayBar::ReplayBar(ReplayPlayer& player, Announcer& announcer, QWidget* parent
     connect(m_cboSpeed, &QComboBox::activated, this, &ReplayBar::speedChosen);
     connect(m_cmdLeave, &QPushButton::clicked, this, &ReplayBar::leaveAsked);
     connect(&m_player, &ReplayPlayer::playingChanged, this, &ReplayBar::showState);
-    connect(&m_player, &ReplayPlayer::ended, this, [this] {
-        showState();
-        m_announcer.say(tr("Replay ended"));
-    });
+}
+
+void ReplayBar::ended() { showState(); }
+
+QWidget* ReplayBar::focusControl() const
+{
+    return m_cmdPlay->isEnabled() ? static_cast<QWidget*>(m_cmdPlay) : m_cmdLeave;
 }
 
 void ReplayBar::begin()
@@ -75,7 +91,7 @@ void ReplayBar::playOrPause()
         m_announcer.say(tr("Paused"));
     } else {
         m_player.Play();
-        m_announcer.say(tr("Replay"));
+        m_announcer.say(tr("Playing"));
     }
     showState();
 }

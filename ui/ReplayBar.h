@@ -22,9 +22,15 @@ public:
 
     // A replay begins: the speed as the player has it, the buttons as it stands.
     void begin();
+    // The last input was replayed: Play and Step go grey, the keys go to Leave if they were there.
+    void ended();
+    // Told when a replay ends without an end of its game to tell.
+    static QString endedSentence() { return tr("Replay ended"); }
+    // Where the keys go when a replay takes the window: Pause (or Play), or Leave at the end.
+    QWidget* focusControl() const;
 
 signals:
-    // Leave was pressed: the window goes back to a new game.
+    // Leave (or Escape) was pressed: the window goes back to a new game.
     void leaveAsked();
 
 private:

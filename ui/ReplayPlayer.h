@@ -23,6 +23,8 @@ public:
 
     explicit ReplayPlayer(QObject* parent = nullptr);
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The clock's time now.
+    int64_t Now() const { return now(); }
 
     // Starts again at the beginning of these inputs, paused.
     void Load(std::vector<InputEvent> inputs);

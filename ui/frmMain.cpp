@@ -17,10 +17,12 @@
 #include "ui/HistoryWindow.h"
 #include "ui/Number.h"
 #include "ui/ReplayBar.h"
+#include "ui/ReplayNarrator.h"
 #include "ui/ReplayPlayer.h"
 #include "ui/UnloadAllForms.h"
 #include "ui/frmHighscore.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,6 +39,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -222,6 +225,15 @@ void frmMain::buildControls()
     connect(m_replay, &ReplayPlayer::input, this, &frmMain::replayInput);
     connect(m_replay, &ReplayPlayer::moved, this, &frmMain::replayMoved);
     connect(m_replay, &ReplayPlayer::ended, this, &frmMain::replayEnded);
+    m_narrator = new ReplayNarrator(
+        *m_announcer, [this] { return m_replay->Now(); }, this);
+    connect(m_replay, &ReplayPlayer::playingChanged, m_narrator, [this](bool playing) {
+        if (!playing) m_narrator->clear();
+    });
+    // What the player reads during a replay is heard whole before the replay's news.
+    connect(m_picBoard, &BoardWidget::readAloud, m_narrator, [this](const QString& sentence) {
+        if (m_world.Game.Replaying()) m_narrator->heard(sentence);
+    });
     connect(m_picBoard, &BoardWidget::devicePixelRatioChanged, this, [this] {
         m_world.Board.DrawAll(m_surface);
         if (m_face) showFace();
@@ -294,14 +306,24 @@ void frmMain::GameOver(GameOutcome outcome)
     // partly played before, and a replayed one is not the player's: their clock tells the time.
     const GameRecord* game = m_world.Game.Recorder.Ended();
     QString sentence;
+    // A replay tells its game's end as it was told when played: the numbers are its record's.
+    const bool replayedEnd = m_world.Game.Replaying() && m_replayed && m_replayed->startCells.empty()
+        && m_replayed->outcome == (outcome == GameOutcome::Won ? RecordOutcome::Won : RecordOutcome::Lost);
     if (game && game->startCells.empty()) {
         m_lblSummary->setText(GameSummary::Line(*game));
         sentence = GameSummary::Spoken(*game);
+    } else if (replayedEnd) {
+        sentence = GameSummary::Spoken(*m_replayed);
     } else if (outcome == GameOutcome::Won) {
         const int32_t seconds = TextRules::RoundToInt32(TextRules::ReadNumber(m_numTime->Text()));
         sentence = tr("Game won in %n seconds", nullptr, seconds);
     } else {
         sentence = tr("Game lost");
+    }
+    if (m_world.Game.Replaying()) {
+        // Told after what the input did, and at the replay's end once the keys have moved on.
+        m_replayEnd = sentence;
+        return;
     }
     // What the key did comes first; the end is told before a name prompt can take the focus.
     m_picBoard->announcePendingResult();
@@ -325,8 +347,10 @@ void frmMain::announceCounters()
         = [](const Number* counter) { return TextRules::RoundToInt32(TextRules::ReadNumber(counter->Text())); };
     const int32_t minesLeft = number(m_numMines);
     // The form follows the count's size: one mine, and minus one mine, left.
-    m_announcer->say(tr("%1 mines left", nullptr, std::abs(minesLeft)).arg(minesLeft) + QStringLiteral(", ")
-        + tr("%n seconds", nullptr, number(m_numTime)));
+    const QString sentence = tr("%1 mines left", nullptr, std::abs(minesLeft)).arg(minesLeft) + QStringLiteral(", ")
+        + tr("%n seconds", nullptr, number(m_numTime));
+    m_announcer->say(sentence);
+    if (m_world.Game.Replaying()) m_narrator->heard(sentence);
 }
 
 void frmMain::SetTimerInterval(int32_t milliseconds)
@@ -455,8 +479,15 @@ void frmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) ArrangeWindow();
     // Back from a dialog (or from another window), the keys go to the board again.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_picBoard->setFocus(Qt::ActiveWindowFocusReason);
+    // A replay keeps the keys where they were; one just begun takes them to its controls.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (!m_world.Game.Replaying()) {
+            m_picBoard->setFocus(Qt::ActiveWindowFocusReason);
+        } else if (m_replayBar && (m_replayFocusPending || !focusWidget())) {
+            m_replayFocusPending = false;
+            m_replayBar->focusControl()->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -472,7 +503,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::startedAfresh()
+void frmMain::startedAfresh(bool focusBoard)
 {
     m_lblSummary->clear();
     // The game left unfinished is in the history now.
@@ -481,12 +512,16 @@ void frmMain::startedAfresh()
         // A new or opened game ends the replay.
         m_replay->Load({});
         m_replayBar->hide();
-        m_picBoard->setEnabled(true);
+        m_picBoard->setReadOnly(false);
+        m_replayed.reset();
+        m_replayEnd.clear();
+        m_replayFocusPending = false;
     }
+    m_narrator->clear();
     ++m_gamesBegun;
     describeFace();
     m_picBoard->hideCursor();
-    m_picBoard->setFocus();
+    if (focusBoard) m_picBoard->setFocus();
     m_picBoard->boardRedrawn();
 }
 
@@ -917,15 +952,21 @@ bool frmMain::StartReplay(const GameRecord& game)
     }
     if (!m_world.Game.BeginReplay(game)) return false;
     m_replayLeftAfterMs = game.outcome == RecordOutcome::Unfinished ? std::optional(game.timeMs) : std::nullopt;
+    m_replayed = game;
+    m_replayed->inputs.clear();
+    m_replayEnd.clear();
     m_replay->Load(game.inputs);
-    startedAfresh();
-    m_picBoard->setEnabled(false);
+    startedAfresh(false);
+    // The board stays in reach of the keys, to be read, but takes no click and no key.
+    m_picBoard->setReadOnly(true);
     // An opened game's clock ran from its start.
     if (!game.startCells.empty()) SetTimerInterval(1000);
     m_replayBar->show();
-    m_replayBar->cmdPlay()->setFocus();
     m_replayBar->begin();
     m_replayBar->cmdPlay()->click();
+    // The keys go to Pause, whatever had them; in another window's turn, once this one is active.
+    m_replayBar->cmdPlay()->setFocus();
+    m_replayFocusPending = !isActiveWindow();
     return true;
 }
 
@@ -1035,6 +1076,11 @@ void frmMain::restoreHistory()
 void frmMain::replayInput(const InputEvent& event)
 {
     const clsBoard& board = m_world.Board;
+    // Counted only for a screen reader: without one, a replay does what it always did.
+    const bool hearing = QAccessible::isActive();
+    const int openedBefore = hearing ? m_picBoard->safeCellsOpen() : 0;
+    const int64_t flagsBefore = hearing ? board.CountFlags() : 0;
+    const GameOutcome outcomeBefore = m_world.Game.Outcome();
     const double x = event.column * board.CellWidth + board.CellWidth / 2.0;
     const double y = event.row * board.CellHeight + board.CellHeight / 2.0;
     switch (event.kind) {
@@ -1044,6 +1090,43 @@ void frmMain::replayInput(const InputEvent& event)
         case InputKind::ChordKey: picBoard_ChordKey(x, y); break;
     }
     m_picBoard->boardRedrawn();
+    if (hearing) tellReplayed(event, openedBefore, flagsBefore, outcomeBefore);
+}
+
+void frmMain::tellReplayed(const InputEvent& event, int openedBefore, int64_t flagsBefore, GameOutcome outcomeBefore)
+{
+    using Act = BoardWidget::Act;
+    const clsBoard& board = m_world.Board;
+    const int opened = m_picBoard->safeCellsOpen() - openedBefore;
+    const bool flagged = board.CountFlags() != flagsBefore;
+    const bool ended = outcomeBefore == GameOutcome::Running && m_world.Game.Outcome() != GameOutcome::Running;
+    QString sentence;
+    // (A win flags every mine: what opened comes first.)
+    if (opened > 0 || ended) {
+        // A left release uncovers its cell; a press or move with both buttons, or D, opens the block.
+        const bool uncover = event.kind == InputKind::Release && event.buttons == 1;
+        sentence
+            = m_picBoard->resultSentence(uncover ? Act::Uncover : Act::Chord, event.column, event.row, opened, true);
+    } else if (flagged) {
+        sentence = m_picBoard->resultSentence(Act::Flag, event.column, event.row, 0, true);
+    } else if (event.kind == InputKind::ChordKey) {
+        sentence = m_picBoard->resultSentence(Act::Chord, event.column, event.row, 0, true);
+    }
+    // A step is heard though it changed nothing: the cell it acted on.
+    const bool stepped = !m_replay->Playing();
+    if (sentence.isEmpty() && stepped) {
+        sentence = m_picBoard->cellSentence(event.column, event.row);
+        if (sentence.isEmpty()) sentence = tr("outside the board");
+    }
+    if (stepped)
+        m_narrator->tellNow(sentence);
+    else if (!sentence.isEmpty())
+        m_narrator->tell(sentence, opened,
+            int(std::clamp<int64_t>(int64_t(board.Mines) - board.CountFlags(), std::numeric_limits<int>::min(),
+                std::numeric_limits<int>::max())),
+            flagged);
+    // The game's end follows what ended it; at the replay's end it waits for the keys to move on.
+    if (!m_replayEnd.isEmpty() && !m_replay->AtEnd()) m_narrator->tellNow(std::exchange(m_replayEnd, {}));
 }
 
 void frmMain::replayMoved(int64_t position)
@@ -1062,6 +1145,9 @@ void frmMain::replayEnded()
     // was left, after its last input.
     const std::optional<int64_t> start = m_replay->ClockStart();
     if (m_replayLeftAfterMs && start) replayMoved(std::max(m_replay->Position(), *start + *m_replayLeftAfterMs));
+    // The keys move on to Leave first, so that the end is heard after Leave is named.
+    m_replayBar->ended();
+    m_narrator->tellNow(m_replayEnd.isEmpty() ? ReplayBar::endedSentence() : std::exchange(m_replayEnd, {}));
 }
 
 void frmMain::picBoard_PressForgotten()

@@ -26,6 +26,7 @@ class QLabel;
 class HistoryStore;
 class HistoryWindow;
 class ReplayBar;
+class ReplayNarrator;
 class ReplayPlayer;
 class clsBoard;
 class clsHighscore;
@@ -154,8 +155,9 @@ private:
     void tmrCount_Timer();
     // Shows the face m_face at the window's pixel density.
     void showFace();
-    // A new game or an opened one: no cursor yet, and the keys go to the board.
-    void startedAfresh();
+    // A new game or an opened one: no cursor yet, and the keys go to the board (unless a replay
+    // takes them).
+    void startedAfresh(bool focusBoard = true);
     // The face button's description says the state of the game to a screen reader.
     void describeFace();
     // Makes a waiting board at the first uncover of (x, y); false when the uncover must stop
@@ -186,8 +188,10 @@ private:
     // and every game replaced by those of such a file, after asking.
     void backUpHistory();
     void restoreHistory();
-    // The replay hands on an input: the board's handlers take it as they take the player's.
+    // The replay hands on an input: the board's handlers take it as they take the player's, and
+    // a screen reader hears what it did.
     void replayInput(const InputEvent& event);
+    void tellReplayed(const InputEvent& event, int openedBefore, int64_t flagsBefore, GameOutcome outcomeBefore);
     // The replay's place in its game's time moved: the clock shows it.
     void replayMoved(int64_t position);
     // The last input was replayed: a game left unfinished shows the clock it showed when left.
@@ -217,6 +221,14 @@ private:
     // How long the replayed game had run from its first uncover when it was left unfinished.
     std::optional<int64_t> m_replayLeftAfterMs;
     ReplayBar* m_replayBar = nullptr;
+    ReplayNarrator* m_narrator = nullptr;
+    // The replayed game's record, without its inputs: its end is told with its numbers.
+    std::optional<GameRecord> m_replayed;
+    // The end of the replayed game, told after the result of its last input.
+    QString m_replayEnd;
+    // The replay began while another window was active: the keys go to its controls when this
+    // window is next activated, whatever had them before.
+    bool m_replayFocusPending = false;
 
     std::array<QImage, 4> m_faces; // indexed by Face
     // The faces as the button shows them, made once per pixel density.
