@@ -790,8 +790,8 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
         <translation>Dateien in %1</translation>
     </message>
     <message>
-        <source>Folder %1</source>
-        <translation>Ordner %1</translation>
+        <source>%1, in the folder %2</source>
+        <translation>%1, im Ordner %2</translation>
     </message>
 </context>
 <context>

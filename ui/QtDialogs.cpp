@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QtDialogs.h"
 
+#include "ui/Announcer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -30,6 +36,58 @@ QString startFolder()
     const QString programFolder = QCoreApplication::applicationDirPath();
     if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable()) return programFolder;
     return QDir::homePath();
+}
+
+// Qt's own file dialog as a screen reader hears it (a native one is heard by its own means): the
+// file name offered is selected whole, so it is read whole with its extension; the file name and
+// the list of files name the folder they are in, and the list tells each file it moves to.
+class HeardFileDialog {
+public:
+    explicit HeardFileDialog(QFileDialog& dialog)
+        : m_announcer(&dialog)
+    {
+        m_name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (const auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+            m_nameLabel = QString(label->text()).remove(u'&').remove(u':');
+        if (m_name) QTimer::singleShot(0, m_name, [name = m_name] { name->selectAll(); });
+        m_files = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        if (m_files && m_files->selectionModel())
+            QObject::connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, m_files,
+                [this](const QModelIndex& current) {
+                    if (m_files->hasFocus() && current.isValid()) m_announcer.say(current.data().toString());
+                });
+        QObject::connect(
+            &dialog, &QFileDialog::directoryEntered, &dialog, [this](const QString& folder) { tellFolder(folder); });
+        tellFolder(dialog.directory().absolutePath());
+    }
+
+private:
+    void tellFolder(const QString& folder)
+    {
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (m_files) m_files->setAccessibleName(QCoreApplication::translate("QtDialogs", "Files in %1").arg(shown));
+        if (m_name && !m_nameLabel.isEmpty())
+            m_name->setAccessibleName(
+                QCoreApplication::translate("QtDialogs", "%1, in the folder %2").arg(m_nameLabel, shown));
+    }
+
+    Announcer m_announcer;
+    QLineEdit* m_name = nullptr;
+    QString m_nameLabel;
+    QListView* m_files = nullptr;
+};
+
+// A file dialog for one file to open or to save to; the empty text when cancelled.
+QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const QString& caption, const QString& start,
+    const QString& filter, QFileDialog::Options options = {})
+{
+    QFileDialog dialog(owner, caption, start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    HeardFileDialog heard(dialog);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace
@@ -113,7 +171,8 @@ void QtDialogs::MakeBeep(Beep kind)
 
 QString QtDialogs::OpenFileName(const QString& caption, const QString& typeName, const QString& pattern)
 {
-    const QString path = QFileDialog::getOpenFileName(m_owner, caption, startFolder(), fileFilter(typeName, pattern));
+    const QString path
+        = chooseFile(m_owner, QFileDialog::AcceptOpen, caption, startFolder(), fileFilter(typeName, pattern));
     return path.trimmed();
 }
 
@@ -127,7 +186,7 @@ QString QtDialogs::SaveFileNameAs(
 {
     const QString start = suggestedName.isEmpty() ? startFolder() : QDir(startFolder()).filePath(suggestedName);
     // The game overwrites a chosen file without asking.
-    const QString path = QFileDialog::getSaveFileName(
-        m_owner, caption, start, fileFilter(typeName, pattern), nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = chooseFile(m_owner, QFileDialog::AcceptSave, caption, start, fileFilter(typeName, pattern),
+        QFileDialog::DontConfirmOverwrite);
     return path.trimmed();
 }

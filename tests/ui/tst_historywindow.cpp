@@ -9,6 +9,7 @@
 #include "ui/FiguresLoader.h"
 #include "ui/HistoryCharts.h"
 #include "ui/HistoryWindow.h"
+#include "ui/QtDialogs.h"
 #include "ui/StatisticsModel.h"
 
 #include <QAccessible>
@@ -22,9 +23,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QListView>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -1130,6 +1134,32 @@ private slots:
         answers.file = history.dir.filePath(QStringLiteral("games.csv"));
         window.exportCsvAction()->trigger();
         QCOMPARE(Listening::said(), QStringList { "Saved to " + QDir::toNativeSeparators(answers.file) });
+    }
+
+    // Qt's own file dialog read aloud: the file name offered selected whole with its extension,
+    // the name field and the list naming their folder.
+    void theFileDialogIsHeard()
+    {
+        QTemporaryDir folder;
+        QtDialogs dialogs;
+        QString selected, fieldName, listName;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTRY_VERIFY(field->hasSelectedText());
+            selected = field->selectedText();
+            fieldName = field->accessibleName();
+            listName = dialog->findChild<QListView*>(QStringLiteral("listView"))->accessibleName();
+            dialog->reject();
+        });
+        const QString suggested = folder.filePath(QStringLiteral("Brackenholt game 2026-12-14 01-01.bhr"));
+        QCOMPARE(dialogs.SaveFileNameAs(QStringLiteral("Export game"), QStringLiteral("Brackenholt replay"),
+                     QStringLiteral("*.bhr"), suggested),
+            QString());
+        QCOMPARE(selected, QStringLiteral("Brackenholt game 2026-12-14 01-01.bhr"));
+        QCOMPARE(fieldName, QStringLiteral("File name, in the folder ") + QDir::toNativeSeparators(folder.path()));
+        QCOMPARE(listName, QStringLiteral("Files in ") + QDir::toNativeSeparators(folder.path()));
     }
 };
 
