@@ -6,9 +6,11 @@
 #include "ui/Number.h"
 #include "ui/NumberBox.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -107,12 +109,30 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 
 void BoardAccessible::modelChange(QAccessibleTableModelChangeEvent*) { forgetCells(); }
 
-void BoardAccessible::forgetCell(int index)
+namespace {
+// How long a retired cell answers: far longer than a reader busy with a burst of events lags.
+constexpr qint64 kRetiredFor = 30000;
+// A held arrow retires a cell at each repeat: beyond this many, the oldest go at once.
+constexpr size_t kMostRetired = 1000;
+} // namespace
+
+void BoardAccessible::retireCell(int index)
 {
-    if (const auto known = m_cells.find(index); known != m_cells.end()) {
-        const QAccessible::Id id = *known;
-        m_cells.erase(known);
-        QAccessible::deleteAccessibleInterface(id);
+    const auto known = m_cells.find(index);
+    if (known == m_cells.end()) return;
+    const QAccessible::Id id = *known;
+    m_cells.erase(known);
+    if (auto* cell = dynamic_cast<BoardCellAccessible*>(QAccessible::accessibleInterface(id))) cell->retire();
+    const qint64 now = QDeadlineTimer::current().deadline();
+    m_retired.emplace_back(id, now);
+    deleteRetired(now - kRetiredFor);
+}
+
+void BoardAccessible::deleteRetired(qint64 before) const
+{
+    while (!m_retired.empty() && (m_retired.front().second < before || m_retired.size() > kMostRetired)) {
+        QAccessible::deleteAccessibleInterface(m_retired.front().first);
+        m_retired.pop_front();
     }
 }
 
@@ -122,6 +142,7 @@ void BoardAccessible::forgetCells() const
     m_cells.clear();
     for (QAccessible::Id id : ids)
         QAccessible::deleteAccessibleInterface(id);
+    deleteRetired(std::numeric_limits<qint64>::max());
     m_cellColumns = 0;
     m_cellRows = 0;
 }
@@ -155,7 +176,9 @@ QString BoardCellAccessible::text(QAccessible::Text t) const
 
 QRect BoardCellAccessible::rect() const
 {
-    if (!m_board) return QRect();
+    // Retired, it takes no place: a reader that finds two objects of one name and one place takes
+    // them for one, and would not speak the cell's new object after a key told its result.
+    if (!m_board || m_retired) return QRect();
     // The cell, the way the drawing lays it out, on the screen.
     const QPoint origin = m_board->mapToGlobal(QPoint(0, 0));
     const QSize cell = m_board->cellSize();
@@ -170,7 +193,8 @@ QAccessible::State BoardCellAccessible::state() const
         state.invalid = true;
         return state;
     }
-    state.focused = m_board->hasFocus() && m_board->cursorShown() && m_board->cursorCell() == QPoint(m_column, m_row);
+    state.focused = !m_retired && m_board->hasFocus() && m_board->cursorShown()
+        && m_board->cursorCell() == QPoint(m_column, m_row);
     // Only the cursor's cell counts as showing: Orca reads every showing cell of a row that
     // the focus moves into, which would make each step up or down a row's worth of speech.
     state.offscreen = !state.focused;
@@ -184,7 +208,12 @@ void* BoardCellAccessible::interface_cast(QAccessible::InterfaceType type)
     return nullptr;
 }
 
-QString BoardCellAccessible::shownText() const { return m_board ? m_board->spokenCell(m_column, m_row) : QString(); }
+QString BoardCellAccessible::shownText() const
+{
+    if (!m_board) return QString();
+    if (m_retired && !m_focusText.isEmpty()) return m_focusText;
+    return m_board->spokenCell(m_column, m_row);
+}
 
 // ---- the counters ----
 

@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <deque>
+#include <utility>
 
 class BoardWidget;
 class Number;
@@ -50,14 +52,20 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
     BoardWidget* board() const;
-    // Drops the cell's object, if it has one: the next ask makes a new one.
-    void forgetCell(int index);
+    // The cell's object, if it has one, is no longer the cell's: the next ask makes a new one.
+    // The old one is retired, not deleted. A reader handles events late, and asks the cell of
+    // an event long sent for its name; a deleted object would answer nothing, heard as a blank.
+    // A retired one goes on answering, but is never focused; it is deleted some time later.
+    void retireCell(int index);
 
 private:
     void forgetCells() const;
+    void deleteRetired(qint64 before) const;
 
     // One interface per cell, kept while the board keeps its size, so a reader sees the same object.
     mutable QHash<int, QAccessible::Id> m_cells;
+    // The retired objects, oldest first, with when each retired (ms on the monotonic clock).
+    mutable std::deque<std::pair<QAccessible::Id, qint64>> m_retired;
     mutable int m_cellColumns = 0;
     mutable int m_cellRows = 0;
 };
@@ -98,10 +106,19 @@ public:
     // ReadOnlyAccessibleText
     QString shownText() const override;
 
+    // What the cell said when the board last told it focused; a retired cell keeps saying it.
+    void setFocusText(const QString& text) { m_focusText = text; }
+    // No longer the cell's object (see BoardAccessible::retireCell): never focused, and its text is
+    // what it was focused with.
+    void retire() { m_retired = true; }
+    bool retired() const { return m_retired; }
+
 private:
     QPointer<BoardWidget> m_board;
     int m_row;
     int m_column;
+    bool m_retired = false;
+    QString m_focusText;
 };
 
 // A digit counter: named by its role in the window, valued by the number its text holds;

@@ -211,10 +211,13 @@ bool BoardWidget::moveCursor(int key)
     } else {
         const QPoint within(std::clamp(to.x(), 0, columnCount() - 1), std::clamp(to.y(), 0, rowCount() - 1));
         if (within == m_cursor) {
-            // Against the edge the cursor stays; the player hears why nothing moved.
-            if (m_announcer && QAccessible::isActive()) m_announcer->say(tr("edge"));
+            // Against the edge the cursor stays; the player hears why nothing moved, once for a
+            // key held there, not for each of its repeats.
+            if (!m_edgeSaid && m_announcer && QAccessible::isActive()) m_announcer->say(tr("edge"));
+            m_edgeSaid = true;
             return true;
         }
+        m_edgeSaid = false;
         m_place = within.y() == m_cursor.y() ? Place::Column : within.x() == m_cursor.x() ? Place::Row : Place::Whole;
         m_cursor = within;
     }
@@ -252,6 +255,8 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     const bool again = repeated(event);
     // A repeat of the held key: it is still down, and its release waits no more.
     if (again && key == m_heldKey && m_releaseWait) m_releaseWait->stop();
+    // A key pressed afresh may tell the edge again; a repeat only tells what the first press did not.
+    if (!again) m_edgeSaid = false;
     if (moveCursor(key)) return;
     if (key == Qt::Key_C) {
         if (!again) emit countersAsked();
@@ -421,11 +426,6 @@ void BoardWidget::announceResult(int key, int openedBefore)
     reportCursorCell();
 }
 
-void BoardWidget::reportCursorCell()
-{
-    if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        table->forgetCell(m_cursor.y() * columnCount() + m_cursor.x());
-    m_focusedCell = -1;
 QString BoardWidget::resultSentence(Act act, int column, int row, int opened, bool place) const
 {
     const QString name = place ? cellSentence(column, row) : cellName(column, row);
@@ -444,6 +444,11 @@ QString BoardWidget::resultSentence(Act act, int column, int row, int opened, bo
     return opened > 1 && !mine ? tr("%1, %n cells opened", nullptr, opened).arg(name) : name;
 }
 
+void BoardWidget::reportCursorCell()
+{
+    if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        table->retireCell(m_cursor.y() * columnCount() + m_cursor.x());
+    m_focusedCell = -1;
     announceFocus();
 }
 
@@ -509,13 +514,14 @@ void BoardWidget::announceFocus()
 {
     if (!m_cursorShown || !hasFocus() || !QAccessible::isActive()) return;
     const int index = m_cursor.y() * columnCount() + m_cursor.x();
+    auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
     // The cell the focus leaves gets a new object when next asked for: a reader keeps the states
     // it was first told of an object, and would go on taking the old cell for the focused one.
-    if (m_focusedCell != index && m_focusedCell >= 0) {
-        if (auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this)))
-            table->forgetCell(m_focusedCell);
-    }
+    if (m_focusedCell != index && m_focusedCell >= 0 && table) table->retireCell(m_focusedCell);
     m_focusedCell = index;
+    // A reader may ask the cell only after the cursor has moved on: it then says what it was told for.
+    if (auto* cell = table ? dynamic_cast<BoardCellAccessible*>(table->child(index)) : nullptr)
+        cell->setFocusText(spokenCell(m_cursor.x(), m_cursor.y()));
     QAccessibleEvent event(this, QAccessible::Focus);
     event.setChild(index);
     QAccessible::updateAccessibility(&event);

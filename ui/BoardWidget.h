@@ -140,6 +140,7 @@ private:
     bool m_cursorShown = false;
     QPoint m_cursor { 0, 0 };
     int m_heldKey = 0; // Space or Enter while it holds the left button down
+    bool m_edgeSaid = false; // the edge was told for the key held now
     // The last key that came up, and when: a press of the same key at the same moment repeats it.
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;

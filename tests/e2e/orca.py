@@ -152,6 +152,14 @@ class Listener(harness.PrivateDesktop):
             return
         self.spoken = [m.group(1) for m in (SPEECH.search(line) for line in lines) if m]
 
+    def key_presses(self, key):
+        """How many presses of `key` Orca has seen so far, the desktop's repeats of a held key included."""
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                return f.read().count(f"KEY_PRESSED_EVENT: '{key}'")
+        except FileNotFoundError:
+            return 0
+
     def mark(self):
         """Where the next utterance will be: what is spoken from here on is after the mark."""
         self._collect()
@@ -186,6 +194,8 @@ class Listener(harness.PrivateDesktop):
 TEXTS = {
     "C.UTF-8": {
         "names": {"covered": "covered", "flag": "flagged", "empty": "empty"},
+        "blank": "blank",
+        "edge": "edge",
         "cell": "{}, column {}, row {}",
         "along a row": "{}, column {}",
         "along a column": "{}, row {}",
@@ -211,6 +221,8 @@ TEXTS = {
     },
     "de_DE.UTF-8": {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
+        "blank": "leer",
+        "edge": "Rand",
         "cell": "{}, Spalte {}, Zeile {}",
         "along a row": "{}, Spalte {}",
         "along a column": "{}, Zeile {}",
@@ -303,6 +315,42 @@ class Player:
                 activate(self.s)
         self.at = (0, 0)
 
+    def run(self, key, count, delay):
+        """`count` presses of Left or Right, `delay` ms apart, as quick fingers send them along the
+        row: every cell passed is heard in turn with its state, and none as a blank."""
+        self.close_move()
+        mark = self.orca.mark()
+        step = 1 if key == "Right" else -1
+        cells = [(self.at[0] + step * i, self.at[1]) for i in range(1, count + 1)]
+        self.s.xdo("key", "--delay", str(delay), *[key] * count)
+        self.at = cells[-1]
+        at = mark
+        for x, y in cells:
+            at = self.orca.wait(said(self.want["along a row"].format(self.name(x, y), x + 1)),
+                                f"the cell {(x, y)} heard with its state at {delay} ms a key", at) + 1
+        heard = self.orca.since(mark)
+        blank = [u for u in heard if said(self.want["blank"])(u)]
+        check(not blank, f"{key} at {delay} ms a key heard a cell as a blank: {heard}")
+
+    def hold_at_edge(self, key, back):
+        """`key` held down against the edge, repeated by the desktop: "edge" is heard once. Let go
+        once Orca has seen several repeats after the edge was told; `back` then moves off the edge,
+        and once that move is heard everything said for the held key has been."""
+        self.close_move()
+        mark = self.orca.mark()
+        self.s.xdo("keydown", key)
+        try:
+            self.orca.wait(said(self.want["edge"]), f"the edge heard for a held {key}", mark)
+            repeats = self.orca.key_presses(key) + 5
+            self.s.wait_until(lambda: self.orca.key_presses(key) >= repeats, f"five repeats of the held {key}")
+        finally:
+            self.s.xdo("keyup", key)
+        step = 1 if back == "Right" else -1
+        to = (self.at[0] + step, self.at[1])
+        self.step(back, to)
+        edges = [u for u in self.orca.since(mark) if said(self.want["edge"])(u)]
+        check(len(edges) == 1, f"a held {key} at the edge was heard as {edges}")
+
     def go(self, x, y):
         if self.at is None:
             self.show()
@@ -386,6 +434,15 @@ def play(s, lang):
         player = Player(s, orca, want)
         player.key("c", want["counters"].format(10, 0), "the counters on C")
         player.key("F2", want["new game"], "the new game on F2")
+
+        # Along the new game's top row and back at a player's pace: every cell heard as covered,
+        # none as a blank (German "leer" would be an empty cell). A held arrow at the edge says so once.
+        player.looks = [["covered"] * 10 for _ in range(10)]
+        player.show()
+        for delay in (300, 200, 100):
+            player.run("Right", 9, delay)
+            player.run("Left", 9, delay)
+        player.hold_at_edge("Left", "Right")
 
         # A game won with the keys alone: Space, F and D tell what they did.
         open_board(s, orca, want, WIN_BOARD, "win.bhg", game_type=0, seconds=0, running=True)

@@ -280,6 +280,67 @@ private slots:
             (QStringList { "empty, 11 cells opened", "Game won in 0.00 seconds, 3BV 1", "<name prompt>" }));
     }
 
+    // An arrow held against the edge: the desktop repeats it, marked as a repeat or as X pairs of a
+    // release and a press of one moment. "edge" is heard once for the held key, again for a new press.
+    void aHeldArrowAtTheEdgeSaysSoOnce_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked") << true;
+        QTest::newRow("X pairs") << false;
+    }
+    void aHeldArrowAtTheEdgeSaysSoOnce()
+    {
+        QFETCH(bool, marked);
+        Spoken game(QStringLiteral("en"));
+        game.win->board(QStringLiteral("....\n....\n..*."));
+        game.cursorTo(1, 0);
+        const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
+            QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(game.board(), &event);
+        };
+        send(QEvent::KeyPress, false, 1000);
+        for (quint64 time = 1500; time < 1800; time += 40) {
+            send(QEvent::KeyRelease, marked, time);
+            send(QEvent::KeyPress, marked, time);
+        }
+        send(QEvent::KeyRelease, false, 2000);
+        send(QEvent::KeyPress, false, 3000);
+        send(QEvent::KeyRelease, false, 3100);
+        QCOMPARE(game.said(), (QStringList { "covered, column 1", "edge", "edge" }));
+    }
+
+    // Orca handles events late, and asks the cell of a focus event sent long before for what it
+    // says. The cell the cursor left, or told afresh after a key, keeps answering with what it was
+    // focused with; it is never focused again and takes no place, so a reader cannot take it for
+    // the cell's new object, which the cursor's cell now has.
+    void aCellLeftBehindStillAnswers()
+    {
+        Spoken game(QStringLiteral("en"));
+        game.win->board(QStringLiteral("....\n....\n..*."));
+        game.cursorTo(0, 1);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(game.board())->tableInterface();
+        QAccessibleInterface* moved = table->cellAt(1, 0);
+        const QAccessible::Id movedId = QAccessible::uniqueId(moved);
+        game.key(Qt::Key_Right);
+        QAccessibleInterface* pressed = table->cellAt(1, 1);
+        const QAccessible::Id pressedId = QAccessible::uniqueId(pressed);
+        game.key(Qt::Key_Space);
+        QCOMPARE(game.said(), (QStringList { "covered, column 2", "1" }));
+        for (const auto& [id, text] : { std::pair { movedId, "covered, row 2" }, { pressedId, "covered, column 2" } }) {
+            QAccessibleInterface* cell = QAccessible::accessibleInterface(id);
+            QVERIFY(cell && cell->isValid());
+            QCOMPARE(cell->textInterface()->text(0, -1), QString::fromLatin1(text));
+            QVERIFY(!cell->state().focused);
+            QCOMPARE(cell->rect(), QRect());
+        }
+        QCOMPARE(QAccessible::accessibleInterface(movedId)->text(QAccessible::Name), QStringLiteral("covered"));
+        QAccessibleInterface* now = table->cellAt(1, 1);
+        QVERIFY(now != pressed);
+        QVERIFY(now->state().focused);
+        QCOMPARE(now->textInterface()->text(0, -1), QStringLiteral("1"));
+    }
+
     // The name prompt is spoken by its question, not by its title; typing and Return answer it.
     void theNamePromptIsNamedByItsQuestion()
     {
