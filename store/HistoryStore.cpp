@@ -757,41 +757,6 @@ std::optional<GameRecord> HistoryStore::load(int64_t id) const
     return game;
 }
 
-std::vector<PersonalBest> HistoryStore::personalBests() const
-{
-    std::vector<PersonalBest> bests;
-    if (m_state != State::Open && m_state != State::ReadOnly) return bests;
-    // SQLite takes the bare column (id) from the row that holds the min() or max().
-    QSqlQuery byTime(database());
-    if (!byTime.exec(QStringLiteral("SELECT game_type, no_guess, count(*), id, min(time_ms) FROM games "
-                                    "WHERE outcome = 0 AND not_counted = 0 GROUP BY game_type, no_guess "
-                                    "ORDER BY game_type, no_guess")))
-        return bests;
-    while (byTime.next()) {
-        PersonalBest best;
-        best.gameType = byTime.value(0).toInt();
-        best.noGuess = byTime.value(1).toInt() != 0;
-        best.won = byTime.value(2).toInt();
-        best.bestTimeId = byTime.value(3).toLongLong();
-        best.bestTimeMs = byTime.value(4).toLongLong();
-        bests.push_back(best);
-    }
-    QSqlQuery byRate(database());
-    if (!byRate.exec(QStringLiteral("SELECT game_type, no_guess, id, max(bbbv * 1000.0 / time_ms) FROM games "
-                                    "WHERE outcome = 0 AND not_counted = 0 AND time_ms > 0 "
-                                    "GROUP BY game_type, no_guess")))
-        return bests;
-    while (byRate.next()) {
-        for (PersonalBest& best : bests) {
-            if (best.gameType == byRate.value(0).toInt() && best.noGuess == (byRate.value(1).toInt() != 0)) {
-                best.bestBbbvPerSecondId = byRate.value(2).toLongLong();
-                best.bestBbbvPerSecond = byRate.value(3).toDouble();
-            }
-        }
-    }
-    return bests;
-}
-
 void HistoryStore::failed(const QString& reason)
 {
     if (m_toldWriteFailure) return;

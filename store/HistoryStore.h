@@ -17,20 +17,6 @@ class QSqlError;
 class QObject;
 class QThread;
 
-// The best of the won games of one game type and mode, among the games that count in the
-// personal bests (GameRecord::notCounted is 0).
-struct PersonalBest {
-    int32_t gameType = 0;
-    bool noGuess = false;
-    int32_t won = 0; // games won
-    int64_t bestTimeMs = 0;
-    int64_t bestTimeId = 0; // the game of the best time
-    double bestBbbvPerSecond = 0; // 0 when no won game took any time
-    int64_t bestBbbvPerSecondId = 0; // 0 when none
-
-    bool operator==(const PersonalBest&) const = default;
-};
-
 // Every game played, kept in an SQLite database (table `games`, one row a game, one transaction
 // each). Several copies of the game may write to it at once: it keeps a write-ahead log and
 // waits for the other copy's write. A file that is not such a database, or that is damaged, is
@@ -92,8 +78,6 @@ public:
 
     // The game stored under id, or nothing when there is none or it cannot be read back whole.
     std::optional<GameRecord> load(int64_t id) const;
-    // Per game type and mode that has a won game, ordered by both.
-    std::vector<PersonalBest> personalBests() const;
 
     // Checks the open file (`PRAGMA quick_check`) on a thread with a connection of its own,
     // off the path of play. A damaged file is then moved aside, the games that can still be

@@ -4,6 +4,7 @@
 // be read carried over, a log that is not the file's own never merged, a backup and its restore,
 // a full disk told once while play goes on, a read-only folder read, and two processes writing
 // at once, one of them killed.
+#include "store/HistoryFigures.h"
 #include "store/HistoryStore.h"
 #include "store/InputLog.h"
 #include "store/WalCheck.h"
@@ -290,12 +291,14 @@ private slots:
         QVERIFY(!history.load(1));
     }
 
+    // Personal bests are the History window's figures: a best comes only from a game won from its
+    // start on a board the player did not know and without help.
     void personalBestsPerTypeAndMode()
     {
         QTemporaryDir dir;
         HistoryStore history(dir.filePath(QStringLiteral("history.sqlite")));
         QVERIFY(history.open());
-        QVERIFY(history.personalBests().empty());
+        QVERIFY(HistoryFigures(history.database(), {}).perType().empty());
         struct Played {
             int32_t type;
             bool noGuess;
@@ -305,7 +308,6 @@ private slots:
             NotCounted notCounted = NotCounted(0);
         };
         using enum RecordOutcome;
-        // ids 1 .. 13 in this order.
         const Played played[] = {
             { 2, false, Won, 90'000, 150 }, // 1.67 per second
             { 2, false, Won, 80'000, 100 }, // the best time, 1.25 per second
@@ -332,21 +334,26 @@ private slots:
             history.Record(game);
             QCOMPARE(history.load(history.lastId())->notCounted, uint8_t(p.notCounted));
         }
-        const std::vector<PersonalBest> expected {
-            { 0, false, 2, 0, 5, 2.5, 6 },
-            { 2, false, 2, 80'000, 2, 150 / 90.0, 1 },
-            { 2, true, 1, 120'000, 4, 1.0, 4 },
+        struct Best {
+            int32_t type;
+            bool noGuess;
+            std::optional<int64_t> timeMs;
+            std::optional<double> bbbvPerSecond;
         };
-        const auto bests = history.personalBests();
-        QCOMPARE(bests.size(), expected.size());
-        for (size_t i = 0; i < bests.size(); ++i) {
-            QCOMPARE(bests[i].gameType, expected[i].gameType);
-            QCOMPARE(bests[i].noGuess, expected[i].noGuess);
-            QCOMPARE(bests[i].won, expected[i].won);
-            QCOMPARE(bests[i].bestTimeMs, expected[i].bestTimeMs);
-            QCOMPARE(bests[i].bestTimeId, expected[i].bestTimeId);
-            QCOMPARE(bests[i].bestBbbvPerSecond, expected[i].bestBbbvPerSecond);
-            QCOMPARE(bests[i].bestBbbvPerSecondId, expected[i].bestBbbvPerSecondId);
+        const Best expected[] = {
+            { 0, false, 0, 2.5 },
+            { 1, false, {}, {} },
+            { 2, false, 80'000, 150 / 90.0 },
+            { 2, true, 120'000, 1.0 },
+        };
+        const std::vector<TypeFigures> figures = HistoryFigures(history.database(), {}).perType();
+        QCOMPARE(figures.size(), std::size(expected));
+        for (size_t i = 0; i < figures.size(); ++i) {
+            QCOMPARE((std::pair { figures[i].gameType, figures[i].noGuess }),
+                (std::pair { expected[i].type, expected[i].noGuess }));
+            QCOMPARE(figures[i].bestTimeMs, expected[i].timeMs);
+            QCOMPARE(figures[i].bestBbbvPerSecond.has_value(), expected[i].bbbvPerSecond.has_value());
+            if (expected[i].bbbvPerSecond) QCOMPARE(*figures[i].bestBbbvPerSecond, *expected[i].bbbvPerSecond);
         }
     }
 
@@ -381,9 +388,9 @@ private slots:
                 QStringLiteral("SELECT group_concat(not_counted) FROM (SELECT not_counted FROM games ORDER BY id)"))
                 .toString(),
             QStringLiteral("0,1,16"));
-        const auto bests = history.personalBests();
-        QCOMPARE(bests.size(), size_t(1));
-        QCOMPARE(bests[0].bestTimeMs, int64_t(9000));
+        const std::vector<TypeFigures> figures = HistoryFigures(history.database(), {}).perType();
+        QCOMPARE(figures.size(), size_t(1));
+        QCOMPARE(figures[0].bestTimeMs, std::optional<int64_t>(9000));
         QVERIFY(history.movedAsideTo().isEmpty());
     }
 
