@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Cell.h"
+#include "store/GameType.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +27,8 @@ struct SavedGame {
 
     static constexpr int HeaderSize = 22;
     static constexpr int CellSize = 14;
-    static constexpr int32_t MaxWidth = 50;
-    static constexpr int32_t MaxHeight = 42;
+    static constexpr int32_t MaxWidth = CustomMaxWidth;
+    static constexpr int32_t MaxHeight = CustomMaxHeight;
     // The trailer after the last cell. Its flag bits without a meaning yet are written 0 and
     // skipped when read, so a later version can give one a meaning that this reader passes
     // over; a change of any other kind takes another magic, and then the trailer is ignored

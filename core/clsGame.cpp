@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -115,20 +114,24 @@ void clsGame::NewGame()
     endReplay();
     Leaving();
     switch (static_cast<GameType>(m_settings.GameType())) {
-        case GameType::Beginner: m_board.Width = 9, m_board.Height = 9, m_board.Mines = 10; break;
-        case GameType::Intermediate: m_board.Width = 16, m_board.Height = 16, m_board.Mines = 40; break;
-        case GameType::Expert: m_board.Width = 30, m_board.Height = 16, m_board.Mines = 99; break;
+        case GameType::Beginner:
+        case GameType::Intermediate:
+        case GameType::Expert: {
+            const BoardSize size = FixedBoardSize(static_cast<GameType>(m_settings.GameType()));
+            m_board.Width = size.width, m_board.Height = size.height, m_board.Mines = size.mines;
+            break;
+        }
         case GameType::Custom: {
             // The limit is worked out in 64 bits so that any stored width and height give it as written.
             const int64_t mines = m_settings.CustomMines();
             const int64_t cells = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
-            if (double(mines) > double(cells) * 0.9) {
+            if (double(mines) > double(cells) * CustomMaxMineShare) {
                 const int64_t again
                     = (int64_t(m_settings.CustomHeight()) + 1) * (int64_t(m_settings.CustomWidth()) + 1);
-                m_settings.SetCustomMines(TextRules::RoundToInt32(double(again) * 0.9));
+                m_settings.SetCustomMines(TextRules::RoundToInt32(double(again) * CustomMaxMineShare));
             }
-            if (m_settings.CustomWidth() > 50) m_settings.SetCustomWidth(50);
-            if (m_settings.CustomHeight() > 42) m_settings.SetCustomHeight(42);
+            if (m_settings.CustomWidth() > CustomMaxWidth) m_settings.SetCustomWidth(CustomMaxWidth);
+            if (m_settings.CustomHeight() > CustomMaxHeight) m_settings.SetCustomHeight(CustomMaxHeight);
             m_board.Width = m_settings.CustomWidth();
             m_board.Height = m_settings.CustomHeight();
             m_board.Mines = m_settings.CustomMines();
@@ -187,19 +190,18 @@ bool clsGame::PlayBoardAgain(const GameRecord& played)
             != played.mines)
         return false;
     // The size NewGame makes of the type: a Custom board as it would make one from the values stored.
-    struct Size {
-        int32_t columns, rows, mines;
-    };
-    static constexpr std::array<Size, 3> kTypes { { { 10, 10, 10 }, { 17, 17, 40 }, { 31, 17, 99 } } };
     const auto type = static_cast<GameType>(played.gameType);
     if (type == GameType::Custom) {
-        if (played.columns > 51 || played.rows > 43 || double(played.mines) > double(cells) * 0.9) return false;
+        if (played.columns > CustomMaxWidth + 1 || played.rows > CustomMaxHeight + 1
+            || double(played.mines) > double(cells) * CustomMaxMineShare)
+            return false;
         m_settings.SetCustomWidth(played.columns - 1);
         m_settings.SetCustomHeight(played.rows - 1);
         m_settings.SetCustomMines(played.mines);
     } else {
-        const Size& size = kTypes[size_t(type)];
-        if (size.columns != played.columns || size.rows != played.rows || size.mines != played.mines) return false;
+        const BoardSize size = FixedBoardSize(type);
+        if (size.width + 1 != played.columns || size.height + 1 != played.rows || size.mines != played.mines)
+            return false;
     }
     m_settings.SetGameType(type);
     m_again = &played;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/GameRecord.h"
+#include "store/GameType.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,8 +21,8 @@ public:
     static constexpr uint8_t FlagNoGuess = 0x01;
     static constexpr uint8_t FlagHintUsed = 0x02;
     // The largest board the game makes: 51 × 43 cells (a Custom field of the largest size).
-    static constexpr int32_t MaxColumns = 51;
-    static constexpr int32_t MaxRows = 43;
+    static constexpr int32_t MaxColumns = CustomMaxWidth + 1;
+    static constexpr int32_t MaxRows = CustomMaxHeight + 1;
     static constexpr int64_t MaxInputBytes = 8 * 1024 * 1024;
     static constexpr int64_t MaxFileSize
         = HeaderSize + 2 * int64_t(MaxColumns) * MaxRows + MaxInputBytes + ChecksumSize;
