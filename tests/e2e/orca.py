@@ -568,6 +568,169 @@ def play(s, lang):
         orca.close()
 
 
+# What Orca should say of the History window, in each language.
+HISTORY_TEXTS = {
+    "C.UTF-8": {
+        "type filter": ("Type", "All types"),
+        "outcome filter": ("Outcome", "Every outcome"),
+        "outcome key": "alt+o",
+        "export key": "alt+e",
+        "outcome lost": "Outcome: Lost",
+        "games": ("Games", "list"),
+        "custom row": r"^Custom, 10 × 10, \d+ mines, lost, \d+\.\d\d seconds, 3BV \d+ of \d+, "
+                      r"not counted: Opened from a file, ",
+        "beginner row": r"^Beginner, lost, \d+\.\d\d seconds, 3BV \d+ of \d+, not counted: Opened from a file, ",
+        "row": r"^\w+, (\d+ × \d+, \d+ mines, )?lost, \d+\.\d\d seconds, 3BV",
+        "whole game": r"^Game \d+ of .* clicks: ",
+        "export title": "Export game",
+        "saved": "Saved to ",
+        "exploded": "exploded mine",
+    },
+    "de_DE.UTF-8": {
+        "type filter": ("Typ", "Alle Typen"),
+        "outcome filter": ("Ausgang", "Jeder Ausgang"),
+        "outcome key": "alt+a",
+        "export key": "alt+e",
+        "outcome lost": "Ausgang: Verloren",
+        "games": ("Spiele", "Liste"),
+        "custom row": r"^Benutzerdefiniert, 10 × 10, \d+ Minen, verloren, \d+,\d\d Sekunden, 3BV \d+ von \d+, "
+                      r"nicht gewertet: Aus einer Datei geöffnet, ",
+        "beginner row": r"^Anfänger, verloren, \d+,\d\d Sekunden, 3BV \d+ von \d+, "
+                        r"nicht gewertet: Aus einer Datei geöffnet, ",
+        "row": r"^\w+, (\d+ × \d+, \d+ Minen, )?verloren, \d+,\d\d Sekunden, 3BV",
+        "whole game": r"^Spiel \d+ vom .* Klicks: ",
+        "export title": "Spiel exportieren",
+        "saved": "Gespeichert unter ",
+        "exploded": "explodierte Mine",
+    },
+}
+
+
+def named_with_value(orca, mark, name, value, what):
+    """A control named `name` heard after `mark`, its value `value` in the same utterance or the
+    next (Orca pauses between a combo box's role and its value)."""
+    at = orca.wait(lambda u: u.startswith(name), f"{what}: its name", mark)
+    after = orca.wait(lambda u: True, f"{what}: what follows its name", at + 1) if value not in orca.spoken[at] else at
+    check(value in orca.spoken[after], f"{what}: heard {orca.spoken[at:after + 1]}, not the value {value!r}")
+
+
+def history_heard(s, lang):
+    """The History window by ear: a filter's name and choice on focus and on change, the first
+    Down telling the first game as one sentence, I the whole game, an export telling where it
+    saved; then, with History left open behind the game, a game lost in the game's window is heard
+    with nothing read from History."""
+    want, told = TEXTS[lang], HISTORY_TEXTS[lang]
+    orca = Listener(s, lang)
+    try:
+        start_heard(s, orca, want)
+        player = Player(s, orca, want)
+        # Two games lost, a Beginner and then a Custom one: the Custom one is the newest.
+        for game_type in (0, 3):
+            open_board(s, orca, want, LOSS_BOARD, f"loss{game_type}.bhg", game_type=game_type, seconds=5,
+                       running=True)
+            player.looks = harness.expected_looks(LOSS_BOARD)
+            player.at = None
+            player.go(6, 2)
+            player.close_move()
+            mark = orca.mark()
+            s.key("Return")
+            orca.wait(said(want["lost"]), "the loss told", mark)
+
+        # History opens on its first filter, heard with its name and its choice.
+        mark = orca.mark()
+        s.key("ctrl+y", window=s.main)
+        history = s.wait_window(want["history title"])
+        name, value = told["type filter"]
+        named_with_value(orca, mark, name, value, "the Type filter")
+
+        # Into the table: the first Down tells the newest game, the next the one before it, I the
+        # whole game.
+        for attempt in range(12):
+            mark = orca.mark()
+            s.key("Tab", window=history)
+            try:
+                name, role = told["games"]
+                orca.wait(lambda u: u.strip().rstrip(".") == name or (u.startswith(name) and role in u),
+                          "the table of games focused", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 11:
+                    raise
+        mark = orca.mark()
+        s.key("Down", window=history)
+        orca.wait(re.compile(told["custom row"]).search, "the first Down telling the newest game", mark)
+        mark = orca.mark()
+        s.key("Down", window=history)
+        orca.wait(re.compile(told["beginner row"]).search, "the next Down telling the game before", mark)
+        mark = orca.mark()
+        s.key("i", window=history)
+        orca.wait(re.compile(told["whole game"]).search, "I telling the whole game", mark)
+
+        # A filter changed with the keys says its name and its new choice, and the table it narrows
+        # says nothing while the focus stays on the filter.
+        name, value = told["outcome filter"]
+        mark = orca.mark()
+        s.key(told["outcome key"], window=history)
+        named_with_value(orca, mark, name, value, "the Outcome filter")
+        mark = orca.mark()
+        s.key("Down", "Down", window=history)
+        orca.wait(said(told["outcome lost"]), "the Outcome filter's new choice heard", mark)
+        rows = [u for u in orca.since(mark) if re.search(told["row"], u)]
+        check(not rows, f"a change of the filter read the table: {rows}")
+
+        # Export the game chosen: the name offered heard whole, then where the file went.
+        mark = orca.mark()
+        s.key(told["export key"], window=history)
+        dialog = s.wait_window(told["export title"])
+        orca.wait(lambda u: ".bhr" in u, "the name offered heard with its extension", mark)
+        path = os.path.join(s.files, "heard.bhr")
+        s.key("ctrl+a", window=dialog)
+        s.type_text(path, window=dialog)
+        # Left reads the last letter once Orca has worked through what the typing sent it: sooner,
+        # a flood of those events makes it drop whatever comes next.
+        mark = orca.mark()
+        s.key("Left", window=dialog)
+        orca.wait(lambda u: u == path[-1], "the last letter typed read by Left", mark, timeout=60)
+        mark = orca.mark()
+        s.key("Return", window=dialog)
+        s.wait_window_gone(told["export title"])
+        orca.wait(lambda u: told["saved"] + path in u, "where the game was exported to", mark)
+        check(os.path.exists(path), f"no file at {path}")
+
+        # History stays open behind the game's window: a game lost there is heard, and nothing of
+        # History's, whose table reads the games again meanwhile.
+        activate(s)
+        open_board(s, orca, want, LOSS_BOARD, "behind.bhg", game_type=0, seconds=5, running=True)
+        player.looks = harness.expected_looks(LOSS_BOARD)
+        player.at = None
+        player.go(6, 2)
+        player.close_move()
+        mark = orca.mark()
+        s.key("Return")
+        orca.wait(said(told["exploded"]), "the mine stepped on heard", mark)
+        orca.wait(said(want["lost"]), "the loss told", mark)
+        s.wait_none(lambda: [u for u in orca.since(mark) if re.search(told["row"], u)],
+                    "History read behind the game", within=3)
+        check(s.windows(want["history title"]), "History closed")
+        s.exit_game()
+    finally:
+        orca.close()
+
+
+def orca_history_english(s):
+    history_heard(s, "C.UTF-8")
+
+
+def orca_history_german(s):
+    history_heard(s, "de_DE.UTF-8")
+
+
+orca_history_english.tools_missing = tools_missing
+orca_history_german.tools_missing = lambda: tools_missing() + (
+    ["the de_DE.UTF-8 locale (locales)"] if locale_missing("de_DE.UTF-8") else [])
+orca_history_english.limit = orca_history_german.limit = 240.0
+
+
 def write_best_times(s, level, entries):
     """A best-time list as the game stores it, in place before it starts: a count, and 32 bytes
     a place (the name in 14 UTF-16 units filled with blanks, then the seconds)."""
@@ -734,6 +897,7 @@ orca_dialogs.tools_missing = orca_started_later.tools_missing = tools_missing
 orca_dialogs.limit = orca_started_later.limit = 240.0
 
 JOURNEYS = {f.__name__: f for f in (orca_english, orca_german, orca_dialogs, orca_started_later)}
+JOURNEYS.update({f.__name__: f for f in (orca_history_english, orca_history_german)})
 
 if __name__ == "__main__":
     sys.exit(harness.main(JOURNEYS))
