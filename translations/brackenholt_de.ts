@@ -1236,6 +1236,10 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
         <source>Best times cleared</source>
         <translation>Bestzeiten gelöscht</translation>
     </message>
+    <message>
+        <source>%1. empty</source>
+        <translation>%1. leer</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>

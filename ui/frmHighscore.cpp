@@ -99,7 +99,9 @@ void frmHighscore::RefreshScores()
             // A list box line ends at its first zero unit: the name of an empty place shows empty.
             const qsizetype end = line.indexOf(QChar(0));
             if (end >= 0) line.truncate(end);
-            m_lstData->addItem(line);
+            auto* item = new QListWidgetItem(line, m_lstData);
+            // An empty place shows its zeros, but is heard as what it is, not as a time of 0 seconds.
+            if (list->Points(i) == 0) item->setData(Qt::AccessibleTextRole, tr("%1. empty").arg(i));
         }
     } catch (const HighscoreError&) {
         // What was read so far stays shown; the dialog itself must keep working.

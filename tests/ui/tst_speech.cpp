@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -404,6 +405,40 @@ private slots:
             action(win.form, how)->trigger();
         }
         QCOMPARE(game.board()->accessibleDescription(), QString());
+    }
+
+    // Best Players: a place with a time is heard as it shows; an empty place shows its zeros as it
+    // always did, but is heard as empty, not as a time of 0 seconds.
+    void anEmptyBestPlaceIsHeardAsEmpty_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("en") << "en"
+                            << "Best times"
+                            << "2. empty";
+        QTest::newRow("de") << "de"
+                            << "Bestzeiten"
+                            << "2. leer";
+    }
+    void anEmptyBestPlaceIsHeardAsEmpty()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, command);
+        QFETCH(QString, empty);
+        Spoken game(language);
+        game.win->w.beginner.NewEntry(QStringLiteral("Cy"), 9);
+        action(game.win->form, command)->trigger();
+        auto* list = game.win->form.highscoreDialog()->findChild<QListWidget*>(QStringLiteral("lstData"));
+        QVERIFY(list && list->count() == 10);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+        const auto heardAs = [&](int row) { return reader->child(row)->text(QAccessible::Name); };
+        QCOMPARE(heardAs(0), list->item(0)->text());
+        QVERIFY(heardAs(0).contains(QLatin1String("009")) && heardAs(0).endsWith(QLatin1String("Cy")));
+        QCOMPARE(heardAs(1), empty);
+        QVERIFY(list->item(1)->text().startsWith(QLatin1String("2.   000 ")));
+        QCOMPARE(heardAs(9), QString(empty).replace(u'2', QStringLiteral("10")));
+        game.win->form.highscoreDialog()->hide();
     }
 
     // Reset scores in Best Players is heard; the dialog opened again closes on Return with nothing
