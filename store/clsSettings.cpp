@@ -41,7 +41,7 @@ int32_t clsSettings::DecodeNumber(const std::optional<QString>& text, int32_t fa
     return TextRules::ParseWholeInt32(*text).value_or(fallback);
 }
 
-int16_t clsSettings::DecodeSound(const std::optional<QString>& text)
+int16_t clsSettings::DecodeTrueFalse(const std::optional<QString>& text)
 {
     if (!text) return 0;
     return text->trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? -1 : 0;
@@ -96,7 +96,10 @@ BH_COUNTER_PROPERTY(GamesTimePlayed)
 #undef BH_NUMBER_PROPERTY
 #undef BH_COUNTER_PROPERTY
 
-int16_t clsSettings::Sound() const { return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("Sound"))); }
+int16_t clsSettings::Sound() const
+{
+    return DecodeTrueFalse(m_store.read(QLatin1String(kGlobal), QLatin1String("Sound")));
+}
 
 void clsSettings::SetSound(int16_t value)
 {
@@ -106,7 +109,7 @@ void clsSettings::SetSound(int16_t value)
 
 int16_t clsSettings::NoGuess() const
 {
-    return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("NoGuess")));
+    return DecodeTrueFalse(m_store.read(QLatin1String(kGlobal), QLatin1String("NoGuess")));
 }
 
 void clsSettings::SetNoGuess(int16_t value)
@@ -117,7 +120,7 @@ void clsSettings::SetNoGuess(int16_t value)
 
 int16_t clsSettings::GameSummary() const
 {
-    return DecodeSound(m_store.read(QLatin1String(kGlobal), QLatin1String("GameSummary")));
+    return DecodeTrueFalse(m_store.read(QLatin1String(kGlobal), QLatin1String("GameSummary")));
 }
 
 void clsSettings::SetGameSummary(int16_t value)
@@ -188,7 +191,7 @@ std::optional<std::pair<QString, bool>> clsSettings::HistorySort() const
     const std::optional<QString> column = m_store.read(QLatin1String(kHistory), QLatin1String("SortColumn"));
     if (!column) return std::nullopt;
     return std::pair { *column,
-        DecodeSound(m_store.read(QLatin1String(kHistory), QLatin1String("SortAscending"))) != 0 };
+        DecodeTrueFalse(m_store.read(QLatin1String(kHistory), QLatin1String("SortAscending"))) != 0 };
 }
 
 void clsSettings::SetHistorySort(const QString& column, bool ascending)

@@ -88,8 +88,9 @@ public:
     // whole text as one 32-bit number, blanks around it allowed; any other text, which the game
     // never writes, reads as the key's default.
     static int32_t DecodeNumber(const std::optional<QString>& text, int32_t fallback);
-    // Sound: the word True in any letter case, blanks around it allowed, is -1; anything else 0.
-    static int16_t DecodeSound(const std::optional<QString>& text);
+    // A True/False option (Sound, NoGuess, GameSummary, ...): the word True in any letter case,
+    // blanks around it allowed, is -1; anything else, or nothing, 0.
+    static int16_t DecodeTrueFalse(const std::optional<QString>& text);
 
     // False once a write did not reach the store.
     bool LastWriteSucceeded() const { return m_lastWriteOk; }

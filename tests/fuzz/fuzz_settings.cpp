@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(drawn == cellSize || ((cellSize < 0 || cellSize > 2) && drawn == 0));
 
     const bool on = texts[1] && texts[1]->trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    FUZZ_CHECK(clsSettings::DecodeSound(texts[1]) == (on ? -1 : 0));
+    FUZZ_CHECK(clsSettings::DecodeTrueFalse(texts[1]) == (on ? -1 : 0));
 
     // The report shows the counters as read: twelve lines, the whole numbers at their ends.
     if ((data[0] & 0x30) == 0x30) {

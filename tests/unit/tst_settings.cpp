@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(s.CellSize(), clsSettings::DecodeNumber(text("Global", "CellSize"), 0));
         QCOMPARE(s.CustomWidth(), clsSettings::DecodeNumber(text("Global", "CustomWidth"), 16));
         QCOMPARE(s.CustomMines(), clsSettings::DecodeNumber(text("Global", "CustomMines"), 40));
-        QCOMPARE(s.Sound(), clsSettings::DecodeSound(text("Global", "Sound")));
+        QCOMPARE(s.Sound(), clsSettings::DecodeTrueFalse(text("Global", "Sound")));
         QCOMPARE(s.Background(), clsSettings::DecodeNumber(text("Colors", "Background"), int32_t(0x8000000F)));
         QCOMPARE(s.GamesPlayed(), clsSettings::DecodeNumber(text("Statistics", "GamesPlayed"), 0));
         QCOMPARE(s.GamesWon(), clsSettings::DecodeNumber(text("Statistics", "GamesWon"), 0));
