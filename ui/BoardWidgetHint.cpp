@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hint's marks over the board, drawn like the keyboard cursor: over the picture, never into it.
+// BoardWidget, continued: the hint's marks over the board, drawn like the keyboard cursor: over
+// the picture, never into it (the class is declared in BoardWidget.h).
 #include "core/Hint.h"
 #include "core/clsBoard.h"
 #include "ui/Announcer.h"
