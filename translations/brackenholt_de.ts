@@ -406,7 +406,7 @@
     </message>
     <message>
         <source>3BV %1</source>
-        <translation type="unfinished">3BV %1 {3B?}</translation>
+        <translation>3BV %1</translation>
     </message>
     <message>
         <source>3BV %1 of %2</source>
@@ -453,10 +453,6 @@
         <translation>3BV %1, %2 gelöst, %3 pro Sekunde</translation>
     </message>
     <message>
-        <source>%1 clicks: %2 left, %3 right, %4 chords, %5 effective</source>
-        <translation>%1 Klicks: %2 links, %3 rechts, %4 beidhändig, %5 wirksam</translation>
-    </message>
-    <message>
         <source>IOE %1, correctness %2, throughput %3</source>
         <translation>IOE %1, Korrektheit %2, Durchsatz %3</translation>
     </message>
@@ -467,6 +463,13 @@
     <message>
         <source>Counted in personal bests</source>
         <translation>Für persönliche Bestwerte gewertet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n clicks: %1 left, %2 right, %3 chords, %4 effective</source>
+        <translation>
+            <numerusform>%n Klick: %1 links, %2 rechts, %3 beidhändig, %4 wirksam</numerusform>
+            <numerusform>%n Klicks: %1 links, %2 rechts, %3 beidhändig, %4 wirksam</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -58,6 +58,16 @@
     </message>
 </context>
 <context>
+    <name>HistoryModel</name>
+    <message numerus="yes">
+        <source>%n clicks: %1 left, %2 right, %3 chords, %4 effective</source>
+        <translation>
+            <numerusform>%n click: %1 left, %2 right, %3 chords, %4 effective</numerusform>
+            <numerusform>%n clicks: %1 left, %2 right, %3 chords, %4 effective</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HistoryStore</name>
     <message numerus="yes">
         <source>%n games that could still be read have been carried over into it.</source>

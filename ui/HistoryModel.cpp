@@ -289,8 +289,7 @@ QString HistoryModel::gameSpoken(int row) const
             .arg(game.value(FBbbv).toInt())
             .arg(game.value(FSolved).toInt())
             .arg(ratio(FRate)),
-        tr("%1 clicks: %2 left, %3 right, %4 chords, %5 effective")
-            .arg(game.value(FClicks).toInt())
+        tr("%n clicks: %1 left, %2 right, %3 chords, %4 effective", nullptr, game.value(FClicks).toInt())
             .arg(game.value(FLeftClicks).toInt())
             .arg(game.value(FRightClicks).toInt())
             .arg(game.value(FChordClicks).toInt())
