@@ -3,8 +3,8 @@
 
 #include <QComboBox>
 
-// A box of the History window's filters. A screen reader hears its name and its choice as the
-// focus comes (its accessible text is the choice shown), and the two again as the choice changes.
+// A box of choices: the History window's filters, the replay's speed. A screen reader hears its
+// name and its choice as the focus comes (its accessible text is the choice shown).
 class FilterBox : public QComboBox {
     Q_OBJECT
 public:

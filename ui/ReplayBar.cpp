@@ -2,11 +2,10 @@
 #include "ui/ReplayBar.h"
 
 #include "ui/Announcer.h"
+#include "ui/FilterBox.h"
 #include "ui/ReplayPlayer.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
@@ -38,19 +37,14 @@ ReplayBar::ReplayBar(ReplayPlayer& player, Announcer& announcer, QWidget* parent
     };
     m_cmdPlay = button(QStringLiteral("cmdReplayPlay"), tr("Play"));
     m_cmdStep = button(QStringLiteral("cmdReplayStep"), tr("Step"));
-    m_cboSpeed = new QComboBox(this);
+    // Heard by its name and the speed chosen, as the History window's filters are.
+    m_cboSpeed = new FilterBox(this);
     m_cboSpeed->setObjectName(QStringLiteral("cboReplaySpeed"));
     m_cboSpeed->setAccessibleName(tr("Speed"));
     m_cboSpeed->setFocusPolicy(Qt::StrongFocus);
     for (const double speed : ReplayPlayer::Speeds)
         m_cboSpeed->addItem(speedText(speed), speed);
     addWidget(m_cboSpeed);
-    // A combo box is named by its label on Linux, its own name being its value: a label that is
-    // never shown names it for a screen reader ("Speed 1×"), and the bar looks as it did.
-    auto* lblSpeed = new QLabel(tr("Speed"), this);
-    lblSpeed->setObjectName(QStringLiteral("lblReplaySpeed"));
-    lblSpeed->setBuddy(m_cboSpeed);
-    lblSpeed->hide();
     m_cmdLeave = button(QStringLiteral("cmdReplayLeave"), tr("Leave"));
     m_cmdLeave->setAccessibleDescription(tr("Back to a new game"));
     // Escape leaves as well, wherever the keys are in the window; only while the bar shows.

@@ -3,7 +3,8 @@
 """Orca journeys: Beginner games played with the keyboard alone while the real Orca
 screen reader listens, in English and in German, asserting what it speaks.
 
-    orca.py BINARY JOURNEY      (journeys: orca_english, orca_german, orca_dialogs, orca_started_later)
+    orca.py BINARY JOURNEY      (journeys: orca_english, orca_german, orca_dialogs, orca_started_later,
+                                orca_replay_english, orca_replay_german)
 
 Each journey starts its own X server, a private session bus with the accessibility bus
 on it, a window manager (openbox: something must hand out the focus), and Orca with its
@@ -218,6 +219,14 @@ TEXTS = {
         "custom title": "Custom Field",
         "best title": "Best Players",
         "cleared": "Best times cleared",
+        "replay key": "alt+r",
+        "pause": "Pause",
+        "play": "Play",
+        "step": "Step",
+        "paused": "Paused",
+        "playing": "Playing",
+        "speed": "Speed",
+        "row": "row {}: {}",
     },
     "de_DE.UTF-8": {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
@@ -245,6 +254,14 @@ TEXTS = {
         "custom title": "Benutzerdefiniertes Spielfeld",
         "best title": "Bestenliste",
         "cleared": "Bestzeiten gelöscht",
+        "replay key": "alt+w",
+        "pause": "Pause",
+        "play": "Abspielen",
+        "step": "Schritt",
+        "paused": "Angehalten",
+        "playing": "Wiedergabe läuft",
+        "speed": "Tempo",
+        "row": "Zeile {}: {}",
     },
 }
 
@@ -881,6 +898,175 @@ def orca_started_later(s):
         orca.close()
 
 
+def walk(s, orca, want, keys, at):
+    """Moves the cursor by `keys` from `at` over cells whatever they show, each move heard with the
+    coordinate it changed; returns where it ends."""
+    x, y = at
+    for key in keys:
+        dx, dy = {"Right": (1, 0), "Left": (-1, 0), "Down": (0, 1), "Up": (0, -1)}[key]
+        x, y = x + dx, y + dy
+        place = (want["along a row"].format("", x + 1) if dy == 0 else want["along a column"].format("", y + 1))
+        mark = orca.mark()
+        s.key(key)
+        orca.wait(lambda u, place=place: u.strip().rstrip(".").endswith(place), f"the move to {(x, y)}", mark)
+    return x, y
+
+
+def replay_heard(s, lang):
+    """A game played by the keys from its start, replayed from the History window with Orca
+    listening: the keys go to Pause; each Step is heard as its key was in play, with the cell's
+    place; the speed box is named with its value; R reads a row while the replay plays; the end is
+    told with the numbers it was told with in play; Escape leaves the replay for a new game."""
+    want = TEXTS[lang]
+    orca = Listener(s, lang)
+    try:
+        start_heard(s, orca, want)
+        names = want["names"]
+
+        # A board whose mines are known, played from its start: the board of a game opened from a
+        # file and lost, played again from History (a game opened from a file ends without numbers).
+        open_board(s, orca, want, LOSS_BOARD, "loss.bhg", game_type=0, seconds=5, running=True)
+        player = Player(s, orca, want)
+        player.looks = harness.expected_looks(LOSS_BOARD)
+        player.go(6, 2)
+        mark = orca.mark()
+        s.key("Return")
+        orca.wait(said(want["lost"]), "the opened game lost", mark)
+        s.key("ctrl+y", window=s.main)
+        history = s.wait_window(want["history title"])
+        mark = orca.mark()
+        s.key(want["play again key"], window=history)
+        orca.wait(said(want["board"]), "the board focused for the board played again", mark)
+        mark = orca.mark()
+        s.focus(history)
+        orca.wait(named(want["history title"]), "the History window focused again", mark)
+        s.key("Escape", window=history)
+        s.wait_window_gone(want["history title"])
+        activate(s)
+
+        # The game: a flag, an uncover that opens the middle, a walk, and the mine at (6, 2).
+        covered = [r.replace("o", ".").replace("F", ".").replace("M", "*") for r in LOSS_BOARD]
+        player.looks = harness.expected_looks(covered)
+        player.at = None
+        player.go(4, 1)
+        player.key("f", want["flagged"].format(9), "F on the mine at (4, 1)")
+        player.go(4, 4)
+        player.close_move()
+        mark = orca.mark()
+        s.key("space")
+        opened_words = want["opened"].split("{}")[1]
+        at = orca.wait(lambda u: opened_words in u, "the middle opened", mark)
+        opened = int(re.search(r"(\d+)" + re.escape(opened_words), orca.spoken[at]).group(1))
+        # The counters read until the clock shows 5 seconds: the replay then has the time to be
+        # read before its end.
+        counters = re.compile(r"(-?\d+)" + re.escape(want["counters"].split("{}")[1]) + r"(\d+)")
+        for attempt in range(200):
+            mark = orca.mark()
+            s.key("c")
+            at = orca.wait(counters.search, "the counters on C", mark)
+            if int(counters.search(orca.spoken[at]).group(2)) >= 5:
+                break
+        where = walk(s, orca, want, ["Right", "Right", "Up", "Up"], (4, 4))
+        check(where == (6, 2), f"the walk ended on {where}")
+        mark = orca.mark()
+        s.key("space")
+        at = orca.wait(re.compile(want["lost result"]).search, "the loss told with its numbers", mark)
+        lost = orca.spoken[at]
+
+        # Replayed from History (Alt+R, in German Alt+W), its latest game chosen (the first line, as Ctrl+Home
+        # reaches it): the keys go to Pause, whatever had them.
+        mark = orca.mark()
+        s.key("ctrl+y", window=s.main)
+        history = s.wait_window(want["history title"])
+        orca.wait(named(want["history title"]), "the History window focused", mark)
+        told = HISTORY_TEXTS[lang]
+        for attempt in range(12):
+            mark = orca.mark()
+            s.key("Tab", window=history)
+            try:
+                name, role = told["games"]
+                orca.wait(lambda u: u.strip().rstrip(".") == name or (u.startswith(name) and role in u),
+                          "the table of games focused", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 11:
+                    raise
+        mark = orca.mark()
+        s.key("ctrl+Home", window=history)
+        orca.wait(re.compile(told["row"]).search, "the latest game chosen", mark)
+        mark = orca.mark()
+        s.key(want["replay key"], window=history)
+        pause = re.compile(r"(^|\s)" + re.escape(want["pause"]) + r"(\s|\.|$)")
+        orca.wait(pause.search, "Pause focused as the replay begins", mark, timeout=30)
+        orca.wait(said(want["playing"]), "the replay playing", mark)
+        mark = orca.mark()
+        s.key("space")
+        orca.wait(said(want["paused"]), "the replay paused", mark)
+
+        # Each step is heard: a press says its cell with its place, a release what it did.
+        mark = orca.mark()
+        s.key("Tab")
+        orca.wait(named(want["step"]), "the Step button focused", mark)
+        flagged = want["flagged"].split(", ", 1)[1]
+        steps = [want["cell"].format(names["covered"], 5, 2),
+                 want["cell"].format(names["flag"], 5, 2) + ", " + flagged.format(9),
+                 want["cell"].format(names["covered"], 5, 5),
+                 want["cells opened"].format(want["cell"].format(names["empty"], 5, 5), opened)]
+        for text in steps:
+            mark = orca.mark()
+            s.key("space")
+            orca.wait(said(text), f"the step heard as {text!r}", mark)
+
+        # The speed box is named with its value; half the speed leaves the time to read the board.
+        mark = orca.mark()
+        s.key("Tab")
+        named_with_value(orca, mark, want["speed"], "1×", "the speed box")
+        mark = orca.mark()
+        s.key("Up")
+        orca.wait(lambda u: want["speed"] in u and "0" in u, "the speed halved", mark)
+
+        # Played on; the board, reached by the keys while it plays, reads its top row on R.
+        mark = orca.mark()
+        s.key("shift+Tab", "shift+Tab")
+        orca.wait(named(want["play"]), "Play focused", mark)
+        mark = orca.mark()
+        s.key("space")
+        orca.wait(said(want["playing"]), "the replay playing again", mark)
+        for attempt in range(4):
+            mark = orca.mark()
+            s.key("shift+Tab")
+            try:
+                orca.wait(said(want["board"]), "the board focused during the replay", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 3:
+                    raise
+        mark = orca.mark()
+        s.key("r")
+        row = orca.wait(lambda u: u.strip().startswith(want["row"].format(1, "")), "the top row read", mark)
+        check(names["covered"] in orca.spoken[row], f"the top row read as {orca.spoken[row]!r}")
+
+        # The end is told as it was in play, with its numbers.
+        orca.wait(lambda u: u.strip().rstrip(".") == lost.strip().rstrip("."), "the replay's end with its numbers",
+                  row, timeout=60)
+
+        # Escape leaves the replay for a new game.
+        mark = orca.mark()
+        s.key("Escape")
+        orca.wait(said(want["new game"]), "a new game after Escape", mark)
+        s.exit_game()
+    finally:
+        orca.close()
+
+
+def orca_replay_english(s):
+    replay_heard(s, "C.UTF-8")
+
+
+def orca_replay_german(s):
+    replay_heard(s, "de_DE.UTF-8")
+
+
 def orca_english(s):
     play(s, "C.UTF-8")
 
@@ -895,8 +1081,13 @@ orca_english.tools_missing = tools_missing
 orca_english.limit = orca_german.limit = 240.0
 orca_dialogs.tools_missing = orca_started_later.tools_missing = tools_missing
 orca_dialogs.limit = orca_started_later.limit = 240.0
+orca_replay_english.tools_missing = tools_missing
+orca_replay_german.tools_missing = orca_german.tools_missing
+orca_replay_english.limit = orca_replay_german.limit = 240.0
 
-JOURNEYS = {f.__name__: f for f in (orca_english, orca_german, orca_dialogs, orca_started_later)}
+JOURNEYS = {f.__name__: f for f in (orca_english, orca_german, orca_dialogs, orca_started_later, orca_replay_english,
+                                    orca_replay_german)}
+
 JOURNEYS.update({f.__name__: f for f in (orca_history_english, orca_history_german)})
 
 if __name__ == "__main__":

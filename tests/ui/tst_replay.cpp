@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDirIterator>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <map>
@@ -504,9 +503,8 @@ private slots:
         QVERIFY(!p.player().Playing());
     }
 
-    // The speed box is named by a label a screen reader reads with its value; the label is never
-    // shown, so the bar looks as it did.
-    void theSpeedBoxIsLabelled()
+    // The speed box is heard by its name and its value, the value following the choice.
+    void theSpeedBoxIsNamed()
     {
         Played p;
         GameRecord g;
@@ -516,11 +514,14 @@ private slots:
         QVERIFY(p.form().StartReplay(g));
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(p.bar().cboSpeed());
         QVERIFY(box);
-        const auto labels = box->relations(QAccessible::Label);
-        QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels[0].first->text(QAccessible::Name), QStringLiteral("Speed"));
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Speed"));
         QCOMPARE(box->text(QAccessible::Value), QStringLiteral("1×"));
-        QVERIFY(qobject_cast<QLabel*>(labels[0].first->object())->isHidden());
+        QVERIFY(box->textInterface());
+        QCOMPARE(box->textInterface()->text(0, -1), QStringLiteral("1×"));
+        p.bar().cboSpeed()->setFocus();
+        QTest::keyClick(p.bar().cboSpeed(), Qt::Key_Down);
+        QCOMPARE(box->textInterface()->text(0, -1), QStringLiteral("2×"));
     }
 
     // The sentences keep up with the replay: told at once while the last one has had its time,
