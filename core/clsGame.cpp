@@ -94,7 +94,7 @@ bool clsGame::BeginReplay(const GameRecord& game)
     if (DrawBox) {
         DrawBox->SetWidth(m_board.SurfaceWidth());
         DrawBox->SetHeight(m_board.SurfaceHeight());
-        DrawBox->SetFontSize(m_settings.DrawnCellSize() * 3 + 10);
+        DrawBox->SetFontSize(m_settings.CellFontSize());
     }
     if (IGameHost* host = Host()) {
         host->ChangePicture(Face::Smile);
@@ -163,7 +163,7 @@ void clsGame::NewGame()
     if (DrawBox) {
         DrawBox->SetWidth(m_board.SurfaceWidth());
         DrawBox->SetHeight(m_board.SurfaceHeight());
-        DrawBox->SetFontSize(m_settings.DrawnCellSize() * 3 + 10);
+        DrawBox->SetFontSize(m_settings.CellFontSize());
     }
     if (host) {
         host->ChangePicture(Face::Smile);

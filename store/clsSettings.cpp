@@ -131,6 +131,10 @@ void clsSettings::SetGameSummary(int16_t value)
 
 int32_t clsSettings::DrawableCellSize(int32_t cellSize) { return cellSize >= 0 && cellSize <= 2 ? cellSize : 0; }
 
+int32_t clsSettings::CellPixels() const { return TextRules::RoundToInt32(16.0 * (DrawnCellSize() / 2.0 + 1.0)); }
+
+int32_t clsSettings::CellFontSize() const { return DrawnCellSize() * 3 + 10; }
+
 int32_t clsSettings::Counted(int32_t counter, int32_t change)
 {
     return TextRules::ClampToInt32(int64_t(counter) + change);

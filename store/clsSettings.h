@@ -72,6 +72,9 @@ public:
     // (Normal). An edited store may hold any number; the stored text stays as it is.
     int32_t DrawnCellSize() const { return DrawableCellSize(CellSize()); }
     static int32_t DrawableCellSize(int32_t cellSize);
+    // The drawn cell's side in pixels (16, 24 or 32) and the size of the font of its digits.
+    int32_t CellPixels() const;
+    int32_t CellFontSize() const;
 
     // A statistics counter after a change: it stops at the 32-bit limits instead of wrapping.
     static int32_t Counted(int32_t counter, int32_t change);

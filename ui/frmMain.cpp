@@ -400,11 +400,11 @@ void frmMain::RefreshValues()
     SelectFontType(settings.FontType());
     // A size the menu does not offer keeps no check mark above, but is drawn as Normal: an
     // edited store must not make a board of thousands of pixels to a cell.
-    board.CellWidth = TextRules::RoundToInt32(16.0 * (settings.DrawnCellSize() / 2.0 + 1.0));
-    board.CellHeight = TextRules::RoundToInt32(16.0 * (settings.DrawnCellSize() / 2.0 + 1.0));
+    board.CellWidth = settings.CellPixels();
+    board.CellHeight = settings.CellPixels();
     m_surface.SetWidth(board.SurfaceWidth());
     m_surface.SetHeight(board.SurfaceHeight());
-    m_surface.SetFontSize(settings.DrawnCellSize() * 3 + 10);
+    m_surface.SetFontSize(settings.CellFontSize());
     m_mnuSound->setChecked(settings.Sound() != 0);
     m_mnuNoGuess->setChecked(settings.NoGuess() != 0);
     showSummaryLine();

@@ -283,14 +283,16 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("cell");
-        QTest::newRow("large") << 1 << 24;
-        QTest::newRow("extra large") << 2 << 32;
-        QTest::newRow("normal") << 0 << 16;
+        QTest::addColumn<int>("font");
+        QTest::newRow("large") << 1 << 24 << 13;
+        QTest::newRow("extra large") << 2 << 32 << 16;
+        QTest::newRow("normal") << 0 << 16 << 10;
     }
     void cellSizeKeepsTheGame()
     {
         QFETCH(int, size);
         QFETCH(int, cell);
+        QFETCH(int, font);
         Window win;
         win.form.mnuSize_Click(2 - size);
         win.click(2, 1, 1);
@@ -298,7 +300,7 @@ private slots:
         win.form.mnuSize_Click(size);
         QCOMPARE(win.w.board.CellWidth, cell);
         QCOMPARE(win.form.picBoard()->size(), QSize(10 * cell + 1, 10 * cell + 1));
-        QCOMPARE(win.form.picBoardSurface().FontSize(), double(size * 3 + 10));
+        QCOMPARE(win.form.picBoardSurface().FontSize(), double(font));
         QCOMPARE(win.form.centralWidget()->size(), QSize(10 * cell + 17, 10 * cell + 59));
         QVERIFY(win.w.board.Cells() == cells);
         QVERIFY(win.form.tmrCount().isActive());
