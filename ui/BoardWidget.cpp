@@ -281,8 +281,9 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     }
     // Until the cursor shows, these keys have no cell to act on: a Space or Enter that just
     // pressed the face button must not go on to uncover a cell. A held key acts once. Read
-    // only, they change nothing.
-    if (!m_cursorShown || again || m_readOnly) return;
+    // only, they change nothing. Nor does a key that comes after the focus went elsewhere: with
+    // a screen reader the keys arrive late, and the window hands them to the board all the same.
+    if (!m_cursorShown || again || m_readOnly || !hasFocus()) return;
     if (isPressKey(key) && m_heldKey != 0) return;
     clearHint();
     const QPointF centre = cursorCentre();

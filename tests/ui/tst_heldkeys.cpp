@@ -6,6 +6,7 @@
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/Number.h"
+#include "ui/frmHighscore.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -68,6 +70,81 @@ private slots:
         // The chord is disarmed: a right press alone on a block without mines opens nothing.
         win.board(picture);
         const int32_t covered = win.w.board.CellsNotSelected();
+        win.press(2, 1, 1);
+        QCOMPARE(win.w.board.CellsNotSelected(), covered);
+    }
+
+    // The same through the game's window, as the window system delivers keys: to the window's
+    // focus, whether or not the window is still the active one. With a screen reader the keys come
+    // late, each after the reader has seen it, so a press and repeats of the held key may still
+    // be on their way to the game's window when the focus has gone to a dialog or another window;
+    // with Tab the rest of them reach the face button. None of them may press a cell.
+    void aHeldKeyLetGoElsewhereUncoversNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("how");
+        for (const int key : { int(Qt::Key_Space), int(Qt::Key_Return) }) {
+            const char* name = key == Qt::Key_Space ? "Space" : "Enter";
+            QTest::addRow("%s, Tab", name) << key << "Tab";
+            QTest::addRow("%s, Best times", name) << key << "Best times";
+            QTest::addRow("%s, another window", name) << key << "window";
+        }
+    }
+    void aHeldKeyLetGoElsewhereUncoversNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, how);
+        BoardKeys win;
+        const QString picture = QStringLiteral("....\n....\n...*");
+        win.board(picture);
+        win.cursorTo(1, 1);
+        QWindow* window = win.form.windowHandle();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QTest::simulateEvent(window, type == QEvent::KeyPress, key, Qt::NoModifier,
+                key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeat);
+        };
+        const auto held = [&] {
+            send(QEvent::KeyPress, false);
+            for (int i = 0; i < 3; ++i) {
+                send(QEvent::KeyRelease, true);
+                send(QEvent::KeyPress, true);
+            }
+        };
+        held();
+        QCOMPARE(win.form.CurrentFace(), Face::Scared);
+        const int32_t covered = win.w.board.CellsNotSelected();
+
+        QWidget other;
+        if (how == QLatin1String("Tab")) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), win.form.cmdGame());
+        } else if (how == QLatin1String("Best times")) {
+            action(win.form, QStringLiteral("Best times"))->trigger();
+            QApplication::setActiveWindow(win.form.highscoreDialog());
+            QVERIFY(QTest::qWaitForWindowActive(win.form.highscoreDialog()));
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QVERIFY(!win.picBoard()->hasFocus());
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
+        // The keys still on their way: at Tab a repeat, else the whole held key once more.
+        if (how == QLatin1String("Tab"))
+            send(QEvent::KeyPress, true);
+        else
+            held();
+        send(QEvent::KeyRelease, false);
+        QCoreApplication::processEvents();
+        if (how == QLatin1String("Best times")) win.form.highscoreDialog()->hide();
+        // The smile, no cell sunken, nothing uncovered, and no new game from the face button.
+        QCOMPARE(win.form.CurrentFace(), Face::Smile);
+        QCOMPARE(QPoint(win.w.board.SelectedCellX, win.w.board.SelectedCellY), QPoint(-1, -1));
+        QCOMPARE(win.w.board.CellsNotSelected(), covered);
+        QCOMPARE(win.w.game.Started, kSet);
+        // Back on the board, the chord is disarmed: a right press alone opens nothing.
+        QApplication::setActiveWindow(&win.form);
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
         win.press(2, 1, 1);
         QCOMPARE(win.w.board.CellsNotSelected(), covered);
     }
