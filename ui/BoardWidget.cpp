@@ -230,10 +230,10 @@ void BoardWidget::cursorMoved()
 {
     update(cellRect(m_cursor));
     announceFocus();
+    if (hasFocus() && QAccessible::isActive()) emit readAloud(spokenCell(m_cursor.x(), m_cursor.y()));
     // Space or Enter held down is the left button held: the pressed cell follows the cursor.
     if (m_heldKey != 0) {
         const QPointF centre = cursorCentre();
-    if (hasFocus() && QAccessible::isActive()) emit readAloud(spokenCell(m_cursor.x(), m_cursor.y()));
         emit mouseMove(1, centre.x(), centre.y());
         boardRedrawn();
     }

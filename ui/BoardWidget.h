@@ -92,7 +92,7 @@ signals:
     void pressForgotten();
     // C on the board: the player asks for the two counters.
     void countersAsked();
-    // A key read the board aloud (a move, N, R, the edge): the sentence a screen reader hears.
+    // A key read the board aloud (a move, N or R): the sentence a screen reader hears.
     void readAloud(const QString& sentence);
 
 protected:
