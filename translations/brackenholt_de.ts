@@ -1604,9 +1604,9 @@ Die Dateien der Liste bleiben, wie sie sind.</translation>
         <source>Saved to %1</source>
         <translation>Gespeichert unter %1</translation>
     </message>
-</context>
-</TS>
     <message>
         <source>outside the board</source>
         <translation>außerhalb des Spielfelds</translation>
     </message>
+</context>
+</TS>
