@@ -796,6 +796,10 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
         <source>%1, in the folder %2</source>
         <translation>%1, im Ordner %2</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
 </context>
 <context>
     <name>Registry</name>

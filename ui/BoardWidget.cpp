@@ -407,13 +407,13 @@ int BoardWidget::safeCellsOpen() const
     return open;
 }
 
-void BoardWidget::announcePendingResult()
+void BoardWidget::announcePendingResult(bool gameOver)
 {
     const int key = std::exchange(m_pendingKey, 0);
-    if (key != 0) announceResult(key, m_openedBefore);
+    if (key != 0) announceResult(key, m_openedBefore, gameOver);
 }
 
-void BoardWidget::announceResult(int key, int openedBefore)
+void BoardWidget::announceResult(int key, int openedBefore, bool aloud)
 {
     if (!m_announcer || !QAccessible::isActive()) return;
     const Act act = key == Qt::Key_F ? Act::Flag : key == Qt::Key_D ? Act::Chord : Act::Uncover;
@@ -424,7 +424,10 @@ void BoardWidget::announceResult(int key, int openedBefore)
         return;
     }
     m_result = sentence;
-    reportCursorCell();
+    if (aloud)
+        m_announcer->say(sentence);
+    else
+        reportCursorCell();
 }
 
 QString BoardWidget::resultSentence(Act act, int column, int row, int opened, bool place) const

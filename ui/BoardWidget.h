@@ -77,7 +77,10 @@ public:
     // which cells did. Called on every redraw and after every mouse button or key.
     void boardRedrawn();
     // Says now what the key in hand did, if it is still unsaid: a game's end is told after it.
-    void announcePendingResult();
+    // At a game's end it is said aloud, as the end itself is, not told as the cell afresh: a name
+    // prompt may take the focus at once, and a reader that comes to the cell's focus after the
+    // prompt took it passes over the cell.
+    void announcePendingResult(bool gameOver = false);
 
 signals:
     void mouseDown(int16_t button, double x, double y);
@@ -121,7 +124,7 @@ private:
     // Forgets a held Space or Enter, undoing its press.
     void forgetHeldKey();
     // Speaks what a key on the cursor's cell did; openedBefore counts the safe cells open before it.
-    void announceResult(int key, int openedBefore);
+    void announceResult(int key, int openedBefore, bool aloud);
     // A press the window system sent for a held key: marked as repeated, or sent by X as a
     // release and a press of the same moment, which Qt does not always recognise.
     bool repeated(const QKeyEvent* event) const;

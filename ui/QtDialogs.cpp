@@ -140,8 +140,16 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title)
     dialog->setWindowTitle(title);
     dialog->setLabelText(shown);
     dialog->setInputMode(QInputDialog::TextInput);
-    // A screen reader names the prompt by what it asks: its title is no word to speak.
+    // A screen reader names the prompt by what it asks: its title is no word to speak. The box
+    // goes by what it takes, and the question is not its label, or it would be heard again.
     dialog->setAccessibleName(shown);
+    // Its size asked for, the dialog lays itself out, and its question takes the box as its buddy.
+    dialog->sizeHint();
+    if (auto* box = dialog->findChild<QLineEdit*>()) {
+        box->setAccessibleName(QCoreApplication::translate("QtDialogs", "Name"));
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy() == box) label->setBuddy(nullptr);
+    }
     const bool ok = dialog->exec() == QDialog::Accepted;
     // The window may have gone with its owner while it waited (the program told to end).
     if (!alive) return QString();

@@ -326,7 +326,7 @@ void frmMain::GameOver(GameOutcome outcome)
         return;
     }
     // What the key did comes first; the end is told before a name prompt can take the focus.
-    m_picBoard->announcePendingResult();
+    m_picBoard->announcePendingResult(true);
     m_announcer->say(sentence);
     historyChanged();
 }

@@ -50,7 +50,8 @@ runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
 # Orca ends an utterance with its voice, or with a list of voices when it speaks a line of zones.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\}|\[\{.*\}\])?$")
+# A text of several lines (the name prompt's question) goes on over indented lines of its own.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{[^\n]*\}|\[\{[^\n]*\}\])?$", re.M | re.S)
 
 
 def tools_missing():
@@ -148,16 +149,24 @@ class Listener(harness.PrivateDesktop):
     def _collect(self):
         try:
             with open(self.debug_file, encoding="utf-8", errors="replace") as f:
-                lines = f.readlines()
+                text = f.read()
         except FileNotFoundError:
             return
-        self.spoken = [m.group(1) for m in (SPEECH.search(line) for line in lines) if m]
+        self.spoken = [re.sub(r"\n\s*", " ", m.group(1)) for m in SPEECH.finditer(text)]
 
     def key_presses(self, key):
         """How many presses of `key` Orca has seen so far, the desktop's repeats of a held key included."""
         try:
             with open(self.debug_file, encoding="utf-8", errors="replace") as f:
                 return f.read().count(f"KEY_PRESSED_EVENT: '{key}'")
+        except FileNotFoundError:
+            return 0
+
+    def skips(self):
+        """How many events Orca has passed over so far because a newer one of their kind waited."""
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                return f.read().count("Skipping object event due to more recent event")
         except FileNotFoundError:
             return 0
 
@@ -197,6 +206,7 @@ TEXTS = {
         "names": {"covered": "covered", "flag": "flagged", "empty": "empty"},
         "blank": "blank",
         "edge": "edge",
+        "prompt": "Congratulations! You've got a highscore!",
         "cell": "{}, column {}, row {}",
         "along a row": "{}, column {}",
         "along a column": "{}, row {}",
@@ -232,6 +242,7 @@ TEXTS = {
         "names": {"covered": "verdeckt", "flag": "markiert", "empty": "leer"},
         "blank": "leer",
         "edge": "Rand",
+        "prompt": "Herzlichen Glückwunsch! Das ist eine neue Bestzeit!",
         "cell": "{}, Spalte {}, Zeile {}",
         "along a row": "{}, Spalte {}",
         "along a column": "{}, Zeile {}",
@@ -334,20 +345,27 @@ class Player:
 
     def run(self, key, count, delay):
         """`count` presses of Left or Right, `delay` ms apart, as quick fingers send them along the
-        row: every cell passed is heard in turn with its state, and none as a blank."""
+        row: every cell passed is heard in turn with its state, and none as a blank. Orca itself
+        passes over a focus event when a newer one already waits (it logs that it skipped it): a
+        cell may go unheard only so."""
         self.close_move()
         mark = self.orca.mark()
+        skipped = self.orca.skips()
         step = 1 if key == "Right" else -1
         cells = [(self.at[0] + step * i, self.at[1]) for i in range(1, count + 1)]
+        texts = [self.want["along a row"].format(self.name(x, y), x + 1) for x, y in cells]
         self.s.xdo("key", "--delay", str(delay), *[key] * count)
         self.at = cells[-1]
-        at = mark
-        for x, y in cells:
-            at = self.orca.wait(said(self.want["along a row"].format(self.name(x, y), x + 1)),
-                                f"the cell {(x, y)} heard with its state at {delay} ms a key", at) + 1
-        heard = self.orca.since(mark)
+        last = self.orca.wait(said(texts[-1]), f"the last cell {cells[-1]} heard at {delay} ms a key", mark)
+        heard = self.orca.spoken[mark:last + 1]
         blank = [u for u in heard if said(self.want["blank"])(u)]
         check(not blank, f"{key} at {delay} ms a key heard a cell as a blank: {heard}")
+        order = [next((i for i, text in enumerate(texts) if said(text)(u)), None) for u in heard]
+        check(None not in order and order == sorted(set(order)),
+              f"{key} at {delay} ms a key heard other than each cell in turn with its state: {heard}")
+        unheard = len(texts) - len(order)
+        check(unheard <= self.orca.skips() - skipped,
+              f"{key} at {delay} ms a key left {unheard} cells unheard that Orca did not skip: {heard}")
 
     def hold_at_edge(self, key, back):
         """`key` held down against the edge, repeated by the desktop: "edge" is heard once. Let go
@@ -511,9 +529,14 @@ def play(s, lang):
         prompt = s.wait_window("pBrackenholt")
         won = orca.wait(lambda u: want["won"].split("{}")[0] in u, "the win told with its seconds", mark)
         check(re.search(r"\d", orca.spoken[won]), f"the win without its seconds: {orca.spoken[won]!r}")
+        check(any(re.fullmatch(r"1\.?", u) for u in orca.spoken[mark:won]),
+              f"the winning move's own result is not heard before the win: {orca.spoken[mark:won + 1]}")
+        asked = orca.wait(lambda u: want["prompt"] in u, "the name prompt", won)
         s.type_text("Keys", window=prompt)
         s.key("Return")
         s.wait_window_gone("pBrackenholt")
+        prompts = [u for u in orca.since(mark) if want["prompt"] in u]
+        check(asked > won and len(prompts) == 1, f"the name prompt heard as {prompts}, after the win at {won}")
         player.check_moves()
 
         # A Custom game won, with no best time to ask for: the win is told all the same.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -344,23 +345,31 @@ private slots:
         QCOMPARE(now->textInterface()->text(0, -1), QStringLiteral("1"));
     }
 
-    // The name prompt is spoken by its question, not by its title; typing and Return answer it.
+    // The name prompt is spoken by its question, not by its title, and the question once: the box
+    // goes by what it takes, not by the question as its label. Typing and Return answer it.
     void theNamePromptIsNamedByItsQuestion()
     {
         QtDialogs dialogs;
         QString name;
+        QString boxName;
+        bool labelled = true;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
             auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             if (!prompt) return;
             poll.stop();
             name = QAccessible::queryAccessibleInterface(prompt)->text(QAccessible::Name);
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(prompt->findChild<QLineEdit*>());
+            boxName = box->text(QAccessible::Name);
+            labelled = !box->relations(QAccessible::Label).isEmpty();
             prompt->setTextValue(QStringLiteral("Ann"));
             prompt->accept();
         });
         poll.start(10);
         QCOMPARE(dialogs.InputBox(QStringLiteral("Your name?"), QStringLiteral("pBrackenholt")), QStringLiteral("Ann"));
         QCOMPARE(name, QStringLiteral("Your name?"));
+        QCOMPARE(boxName, QStringLiteral("Name"));
+        QVERIFY(!labelled);
     }
 
     // J takes the cursor to the hint's cell, which then says its whole place.
