@@ -129,6 +129,8 @@ void BoardWidget::followDevicePixelRatio()
 void BoardWidget::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
+    // Reached by Tab only: a click takes the keys from nowhere, as on a disabled widget.
+    setFocusPolicy(readOnly ? Qt::TabFocus : Qt::StrongFocus);
     if (readOnly) forgetHeldKey();
 }
 

@@ -436,6 +436,10 @@ private slots:
         p.bar().cmdStep()->click();
         p.bar().cmdStep()->click();
         BoardWidget* board = p.form().picBoard();
+        // A click on the board leaves the keys where they were.
+        p.bar().cmdPlay()->setFocus();
+        QTest::mouseClick(board, Qt::LeftButton, {}, p.win.centre(3, 3));
+        QCOMPARE(QApplication::focusWidget(), p.bar().cmdPlay());
         const auto tabTo = [](QWidget* target) {
             for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
