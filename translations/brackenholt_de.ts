@@ -800,6 +800,10 @@ Er kann an seinem Ort nicht repariert werden, da er nicht beschrieben werden kan
         <source>Name</source>
         <translation>Name</translation>
     </message>
+    <message>
+        <source>Folder %1</source>
+        <translation>Ordner %1</translation>
+    </message>
 </context>
 <context>
     <name>Registry</name>

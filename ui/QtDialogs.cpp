@@ -3,15 +3,16 @@
 
 #include "ui/Announcer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -40,24 +41,24 @@ QString startFolder()
 
 // Qt's own file dialog as a screen reader hears it (a native one is heard by its own means): the
 // file name offered is selected whole, so it is read whole with its extension; the file name and
-// the list of files name the folder they are in, and the list tells each file it moves to.
+// the files shown name the folder they are in, and another folder entered is told.
 class HeardFileDialog {
 public:
     explicit HeardFileDialog(QFileDialog& dialog)
-        : m_announcer(&dialog)
+        : m_dialog(dialog)
+        , m_announcer(&dialog)
     {
         m_name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (const auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel")))
-            m_nameLabel = QString(label->text()).remove(u'&').remove(u':');
+        m_label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        if (m_label) m_nameLabel = QString(m_label->text()).remove(u'&').remove(u':');
         if (m_name) QTimer::singleShot(0, m_name, [name = m_name] { name->selectAll(); });
-        m_files = dialog.findChild<QListView*>(QStringLiteral("listView"));
-        if (m_files && m_files->selectionModel())
-            QObject::connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, m_files,
-                [this](const QModelIndex& current) {
-                    if (m_files->hasFocus() && current.isValid()) m_announcer.say(current.data().toString());
-                });
-        QObject::connect(
-            &dialog, &QFileDialog::directoryEntered, &dialog, [this](const QString& folder) { tellFolder(folder); });
+        // The files are shown as a list or, in detail, as a tree.
+        for (const char* name : { "listView", "treeView" })
+            if (auto* files = dialog.findChild<QAbstractItemView*>(QLatin1String(name))) m_files.push_back(files);
+        // Every way into another folder (a path typed, a folder opened, Back) sets the files' root.
+        if (auto* files = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(files, &QFileSystemModel::rootPathChanged, &dialog,
+                [this](const QString& folder) { tellFolder(folder); });
         tellFolder(dialog.directory().absolutePath());
     }
 
@@ -65,16 +66,26 @@ private:
     void tellFolder(const QString& folder)
     {
         const QString shown = QDir::toNativeSeparators(folder);
-        if (m_files) m_files->setAccessibleName(QCoreApplication::translate("QtDialogs", "Files in %1").arg(shown));
-        if (m_name && !m_nameLabel.isEmpty())
-            m_name->setAccessibleName(
-                QCoreApplication::translate("QtDialogs", "%1, in the folder %2").arg(m_nameLabel, shown));
+        for (QAbstractItemView* files : m_files)
+            files->setAccessibleName(QCoreApplication::translate("QtDialogs", "Files in %1").arg(shown));
+        if (m_name && m_label) {
+            // A screen reader names the field by its label: both carry the folder.
+            const QString named
+                = QCoreApplication::translate("QtDialogs", "%1, in the folder %2").arg(m_nameLabel, shown);
+            m_label->setAccessibleName(named);
+            m_name->setAccessibleName(named);
+        }
+        // Orca 43 speaks no new name of the focused field that Qt 6.4 reports: another folder
+        // entered is told.
+        if (m_dialog.isVisible()) m_announcer.say(QCoreApplication::translate("QtDialogs", "Folder %1").arg(shown));
     }
 
+    QFileDialog& m_dialog;
     Announcer m_announcer;
     QLineEdit* m_name = nullptr;
+    QLabel* m_label = nullptr;
     QString m_nameLabel;
-    QListView* m_files = nullptr;
+    std::vector<QAbstractItemView*> m_files;
 };
 
 // A file dialog for one file to open or to save to; the empty text when cancelled.

@@ -621,9 +621,14 @@ HISTORY_TEXTS = {
                       r"not counted: Opened from a file, ",
         "beginner row": r"^Beginner, lost, \d+\.\d\d seconds, 3BV \d+ of \d+, not counted: Opened from a file, ",
         "row": r"^\w+, (\d+ × \d+, \d+ mines, )?lost, \d+\.\d\d seconds, 3BV",
-        "whole game": r"^Game \d+ of .* clicks: ",
+        "whole game": r"^Game \d+ of .* clicks?: ",
         "export title": "Export game",
         "saved": "Saved to ",
+        "import key": "alt+i",
+        "import title": "Import game",
+        "in the folder": "in the folder",
+        "folder": "Folder",
+        "files in": "Files in",
         "exploded": "exploded mine",
     },
     "de_DE.UTF-8": {
@@ -638,9 +643,14 @@ HISTORY_TEXTS = {
         "beginner row": r"^Anfänger, verloren, \d+,\d\d Sekunden, 3BV \d+ von \d+, "
                         r"nicht gewertet: Aus einer Datei geöffnet, ",
         "row": r"^\w+, (\d+ × \d+, \d+ Minen, )?verloren, \d+,\d\d Sekunden, 3BV",
-        "whole game": r"^Spiel \d+ vom .* Klicks: ",
+        "whole game": r"^Spiel \d+ vom .* Klicks?: ",
         "export title": "Spiel exportieren",
         "saved": "Gespeichert unter ",
+        "import key": "alt+i",
+        "import title": "Spiel importieren",
+        "in the folder": "im Ordner",
+        "folder": "Ordner",
+        "files in": "Dateien in",
         "exploded": "explodierte Mine",
     },
 }
@@ -736,6 +746,37 @@ def history_heard(s, lang):
         s.wait_window_gone(told["export title"])
         orca.wait(lambda u: told["saved"] + path in u, "where the game was exported to", mark)
         check(os.path.exists(path), f"no file at {path}")
+
+        # Import: the file name names its folder, another folder entered is told, and the list of
+        # files, named by its folder, reads each file it moves to.
+        shutil.copy(path, os.path.join(s.files, "second.bhr"))
+        s.focus(history)
+        mark = orca.mark()
+        s.key(told["import key"], window=history)
+        dialog = s.wait_window(told["import title"])
+        orca.wait(lambda u: told["in the folder"] in u, "the file name heard with its folder", mark)
+        s.type_text(s.files, window=dialog)
+        mark = orca.mark()
+        s.key("Left", window=dialog)
+        orca.wait(lambda u: u == s.files[-1], "the last letter typed read by Left", mark, timeout=60)
+        mark = orca.mark()
+        s.key("Return", window=dialog)
+        orca.wait(said(told["folder"] + " " + s.files), "the folder entered told", mark)
+        for attempt in range(8):
+            mark = orca.mark()
+            s.key("shift+Tab", window=dialog)
+            try:
+                orca.wait(lambda u: told["files in"] in u, "the list of files focused", mark, timeout=3)
+                break
+            except Fail:
+                if attempt == 7:
+                    raise
+        for key, name in (("Down", "second.bhr"), ("Home", "heard.bhr"), ("Down", "second.bhr")):
+            mark = orca.mark()
+            s.key(key, window=dialog)
+            orca.wait(lambda u: name in u, f"{key} in the list of files heard", mark)
+        s.key("Escape", window=dialog)
+        s.wait_window_gone(told["import title"])
 
         # History stays open behind the game's window: a game lost there is heard, and nothing of
         # History's, whose table reads the games again meanwhile.
