@@ -302,11 +302,11 @@ void frmMain::describeFace()
 void frmMain::GameOver(GameOutcome outcome)
 {
     describeFace();
-    // A game played here from its start is told with its numbers. One opened from a file was
-    // partly played before, and a replayed one is not the player's: their clock tells the time.
+    // A game played here from its start is told with its numbers; a replay tells its game's end as
+    // it was told when played, with its record's numbers. One opened from a file was partly played
+    // before: its clock tells the time.
     const GameRecord* game = m_world.Game.Recorder.Ended();
     QString sentence;
-    // A replay tells its game's end as it was told when played: the numbers are its record's.
     const bool replayedEnd = m_world.Game.Replaying() && m_replayed && m_replayed->startCells.empty()
         && m_replayed->outcome == (outcome == GameOutcome::Won ? RecordOutcome::Won : RecordOutcome::Lost);
     if (game && game->startCells.empty()) {
