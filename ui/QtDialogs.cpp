@@ -4,6 +4,7 @@
 #include "ui/Announcer.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ public:
         m_name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         m_label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
         if (m_label) m_nameLabel = QString(m_label->text()).remove(u'&').remove(u':');
-        if (m_name) QTimer::singleShot(0, m_name, [name = m_name] { name->selectAll(); });
+        if (m_name && QAccessible::isActive()) QTimer::singleShot(0, m_name, [name = m_name] { name->selectAll(); });
         // The files are shown as a list or, in detail, as a tree.
         for (const char* name : { "listView", "treeView" })
             if (auto* files = dialog.findChild<QAbstractItemView*>(QLatin1String(name))) m_files.push_back(files);

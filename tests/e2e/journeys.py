@@ -14,6 +14,7 @@ keeps it after a pass too.
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -1016,12 +1017,12 @@ def play_win_board(s):
     return board, wait_face(s, board, "won")
 
 
-def history_cells(tree):
-    """The texts of the cells of the History window's table of games as the accessibility bus
-    gives them, or None while the table is not there."""
+def history_rows(tree):
+    """The games of the History window's table as the accessibility bus gives them, a list item
+    named by its sentence each, or None while the table is not there."""
     window = window_named(tree, "History")
-    tables = [n for n in nodes(window, "table") if n["name"] == "Games"] if window else []
-    return [n["name"] for n in nodes(tables[0], "table cell")] if tables else None
+    tables = [n for n in nodes(window, "list") if n["name"] == "Games"] if window else []
+    return [n["name"] for n in nodes(tables[0], "list item")] if tables else None
 
 
 def history_replay(s):
@@ -1038,9 +1039,10 @@ def history_replay(s):
         s.key("alt+g", window=s.main)
         s.key("Up", "Up", "Return")
         history = s.wait_window("History")
-        cells = reader.wait_tree(history_cells, "the History table with a row", timeout=30)
-        for text in ("Beginner", "10 × 10, 10 mines", "Classic", "Won"):
-            check(cells.count(text) == 1, f"the History table shows {text!r} {cells.count(text)} times: {cells}")
+        rows = reader.wait_tree(lambda tree: history_rows(tree) or None, "the History table with a row", timeout=30)
+        check(len(rows) == 1 and re.match(r"Beginner, won, \d+\.\d\d seconds, 3BV \d+, [\d.]+ per second, .*"
+                                          r"not counted: Opened from a file, ", rows[0]),
+              f"the History table's game heard as {rows}")
 
         # Replay (Alt+R) on the game the table has chosen: the window below takes the replay bar.
         s.key("alt+r", window=history)

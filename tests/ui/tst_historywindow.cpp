@@ -1142,6 +1142,7 @@ private slots:
     {
         QTemporaryDir folder;
         QtDialogs dialogs;
+        Listening listening;
         QString selected, fieldName, listName;
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
