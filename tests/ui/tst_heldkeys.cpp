@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -184,9 +186,11 @@ private slots:
             send(QEvent::KeyRelease, marked, time);
             send(QEvent::KeyPress, marked, time);
         }
-        // Still held: a held Space shows its cell pressed and has uncovered nothing.
+        // Still held: no release is on its way (each repeat called off the wait for one), and a
+        // held Space shows its cell pressed and has uncovered nothing.
         QCoreApplication::processEvents();
-        QTest::qWait(150);
+        const QList<QTimer*> waits = board->findChildren<QTimer*>();
+        QVERIFY(std::none_of(waits.begin(), waits.end(), [](const QTimer* wait) { return wait->isActive(); }));
         if (key == Qt::Key_Space) {
             QCOMPARE(QPoint(win.w.board.SelectedCellX, win.w.board.SelectedCellY), QPoint(0, 1));
             QCOMPARE(ups.count(), 0);
