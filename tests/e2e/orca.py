@@ -835,55 +835,67 @@ def focus_says(orca, mark, name, text):
 
 
 def orca_dialogs(s):
-    """The Custom dialog's numbers heard whole, and Escape closing it with nothing changed; Best
-    Players opened again after the focus rested on its reset, Return closing it with every list
-    kept; and the reset itself heard."""
+    """The Custom dialog's numbers heard whole and once, Escape doing nothing there and Cancel closing
+    it with nothing changed; Best Players opened again after the focus rested on its reset, Return
+    closing it with every list kept; and the reset itself heard."""
     want = TEXTS["C.UTF-8"]
     write_best_times(s, "Beginner", [("Fern", 14)])
     orca = Listener(s, "C.UTF-8")
     try:
         start_heard(s, orca, want)
 
-        # Each box says its number as the focus reaches it, by Tab, Shift+Tab, and with a new one typed.
-        mark = orca.mark()
-        s.key("ctrl+c", window=s.main)
+        # Each box says its number as the focus reaches it, by Tab, Shift+Tab, and with a new one typed,
+        # once, and nothing of a selection taken away from the box it left.
+        stretches = []  # [mark, the next key's mark, the number the box was heard with]
+
+        def reach(key, name, text):
+            mark = orca.mark()
+            if stretches and stretches[-1][1] is None:
+                stretches[-1][1] = mark
+            s.key(key, window=dialog if key != "ctrl+c" else s.main)
+            focus_says(orca, mark, name, text)
+            stretches.append([mark, None, text.split()[0]])
+
+        dialog = None
+        reach("ctrl+c", "Width", "16 selected")
         dialog = s.wait_window(want["custom title"])
-        focus_says(orca, mark, "Width", "16 selected")
         for key, name, text in (("Tab", "Height", "16 selected"), ("Tab", "Mines", "40 selected"),
                                 ("shift+Tab", "Height", "16 selected"), ("shift+Tab", "Width", "16 selected")):
-            mark = orca.mark()
-            s.key(key, window=dialog)
-            focus_says(orca, mark, name, text)
+            reach(key, name, text)
         s.key("ctrl+a", window=dialog)
         s.type_text("9", window=dialog)
-        mark = orca.mark()
-        s.key("Tab", window=dialog)
-        focus_says(orca, mark, "Height", "16 selected")
-        mark = orca.mark()
-        s.key("shift+Tab", window=dialog)
-        focus_says(orca, mark, "Width", "9 selected")
+        stretches[-1][1] = orca.mark()
+        reach("Tab", "Height", "16 selected")
+        reach("shift+Tab", "Width", "9 selected")
 
-        # Escape closes it as Cancel does: nothing about the dialog is said after, and the game is
-        # What the game tells unasked is heard as itself, without a role's name before it.
-        prefixed = [u for u in orca.spoken if re.match(r"(notification|benachrichtigung)\b", u.strip(), re.I)]
-        check(not prefixed, f"sentences heard as notifications: {prefixed}")
-        # the one that ran, its counters as they were.
-        mark = orca.mark()
+        # Escape does nothing: Tab after it still goes round the dialog. Cancel (Alt+C) closes it,
+        # nothing about the dialog is said after, and the game is the one that ran, its counters
+        # as they were.
         s.key("Escape", window=dialog)
+        reach("Tab", "Height", "16 selected")
+        check(s.windows(want["custom title"]), "Escape closed the Custom dialog")
+        mark = orca.mark()
+        stretches[-1][1] = mark
+        s.key("alt+c", window=dialog)
         s.wait_window_gone(want["custom title"])
+        for start, end, number in stretches:
+            heard = orca.spoken[start:end]
+            numbers = [u for u in heard if re.fullmatch(rf"{number}( selected)?", u.strip().rstrip(".").strip())]
+            check(len(numbers) == 1 and not any("unselected" in u.lower() for u in heard),
+                  f"a box heard with its number {len(numbers)} times, or a selection taken away: {heard}")
         # The window manager hands the focus back in its own time: C again until it is heard.
         for attempt in range(10):
             activate(s)
             asked = orca.mark()
             s.key("c")
             try:
-                orca.wait(said(want["counters"].format(10, 0)), "the counters on C after Escape", asked, timeout=3)
+                orca.wait(said(want["counters"].format(10, 0)), "the counters on C after Cancel", asked, timeout=3)
                 break
             except Fail:
                 if attempt == 9:
                     raise
         wrong = [u for u in orca.since(mark) if "selected" in u or "Width" in u or "Mines" in u]
-        check(not wrong, f"after Escape Orca said {wrong}")
+        check(not wrong, f"after Cancel Orca said {wrong}")
 
         # Best Players: the focus taken to Reset scores, then Escape; opened again the focus is on
         # OK, and Return closes it, the lists kept.

@@ -5,9 +5,11 @@
 #include "tests/support/BoardKeys.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
+#include "ui/NumberBox.h"
 #include "ui/QtDialogs.h"
 #include "ui/ReplayBar.h"
 #include "ui/ReplayNarrator.h"
+#include "ui/frmCustom.h"
 #include "ui/frmHighscore.h"
 
 #include <QAccessible>
@@ -39,6 +41,13 @@ struct QGuiApplicationPrivate {
 
 namespace {
 
+// The changes of a number box's selection told to a reader.
+int& selectionsTold()
+{
+    static int count = 0;
+    return count;
+}
+
 // Every sentence the game announced since the last take, in order.
 QStringList& heard()
 {
@@ -49,6 +58,8 @@ QStringList& heard()
 // The announcements, and each cell the board reports focused, by the text a reader speaks.
 void listen(QAccessibleEvent* event)
 {
+    if (event->type() == QAccessible::TextSelectionChanged && qobject_cast<NumberBox*>(event->object()))
+        ++selectionsTold();
     if (event->type() == QAccessible::ObjectShow) {
         if (auto* voice = qobject_cast<AnnouncerVoice*>(event->object())) heard() << voice->accessibleName();
     } else if (event->type() == QAccessible::Focus && qobject_cast<BoardWidget*>(event->object())
@@ -282,6 +293,33 @@ private slots:
         game.key(Qt::Key_Space);
         QCOMPARE(game.said(),
             (QStringList { "empty, 11 cells opened", "Game won in 0.00 seconds, 3BV 1", "<name prompt>" }));
+    }
+
+    // The Custom dialog with a reader: Tab selects the next box's number whole and the box left
+    // loses its selection, as without one, but neither is told as a change of the selection: the
+    // box says its number and its selection as it takes the focus, and Orca would say them again.
+    void theCustomBoxesTellTheirNumberOnceAtTab()
+    {
+        frmCustom dialog;
+        dialog.SetTexts(QStringLiteral("16"), QStringLiteral("9"), QStringLiteral("40"));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* width = dialog.findChild<NumberBox*>(QStringLiteral("txtWidth"));
+        auto* height = dialog.findChild<NumberBox*>(QStringLiteral("txtHeight"));
+        selectionsTold() = 0;
+        QTest::keyClick(width, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), height);
+        QCOMPARE(height->selectedText(), QStringLiteral("9"));
+        QVERIFY(!width->hasSelectedText());
+        QTest::keyClick(height, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(width->selectedText(), QStringLiteral("16"));
+        QVERIFY(!height->hasSelectedText());
+        QCOMPARE(selectionsTold(), 0);
+        // Typing still tells its changes as a box does.
+        QTest::keyClick(width, Qt::Key_End);
+        QVERIFY(selectionsTold() > 0);
+        dialog.hide();
     }
 
     // An arrow held against the edge: the desktop repeats it, marked as a repeat or as X pairs of a
