@@ -16,7 +16,10 @@ class IDialogs;
 class IGameHost;
 class PictureSurface;
 
-// The game in progress: starts a game, ends it, and asks for the Custom field.
+// The game in progress: starts a game (new, of a Custom size it asks for, opened from a file, or
+// a recorded board played again), ends it won or lost with its statistics and best times, makes
+// a board without guessing at the first uncover, sets a recorded game up for its replay, and
+// records every game for the history through its Recorder.
 class clsGame {
 public:
     using HighscoreLists = std::array<clsHighscore*, 3>;

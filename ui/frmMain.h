@@ -46,7 +46,9 @@ struct GameWorld {
     std::array<clsHighscore*, 3> NoGuessHighscores {};
 };
 
-// The main window: menus, the two counters, the face button, the clock and the board.
+// The main window: menus, the two counters, the face button, the clock and the board; the
+// board's mouse and key input handed to the game and its recorder; the History window's
+// commands (replay, export, import, back up, restore) and the replay's bar under the board.
 // It is the owner of the board surface, so the game reaches it as its host.
 class frmMain : public QMainWindow, public IGameHost, public ISettingsTarget {
     Q_OBJECT
