@@ -531,6 +531,7 @@ def play(s, lang):
         check(re.search(r"\d", orca.spoken[won]), f"the win without its seconds: {orca.spoken[won]!r}")
         check(any(re.fullmatch(r"1\.?", u) for u in orca.spoken[mark:won]),
               f"the winning move's own result is not heard before the win: {orca.spoken[mark:won + 1]}")
+        cell_numbers.append((mark, won))
         asked = orca.wait(lambda u: want["prompt"] in u, "the name prompt", won)
         s.type_text("Keys", window=prompt)
         s.key("Return")
