@@ -47,7 +47,8 @@ private:
 
     Announcer& m_announcer;
     Clock m_clock;
-    QTimer m_timer;
+    // A child, so that a test can see whether a summary is still to come.
+    QTimer m_timer { this };
     int64_t m_quietAt = 0; // when the last sentence has been said
     // What was gathered while the last sentence was being said.
     int m_inputs = 0;

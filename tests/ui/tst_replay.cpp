@@ -20,6 +20,8 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -564,7 +566,10 @@ private slots:
         narrator.tellNow(QStringLiteral("Game lost after 4.00 seconds, 3BV 5, 2 solved"));
         QCOMPARE(said(), QStringList { QStringLiteral("Game lost after 4.00 seconds, 3BV 5, 2 solved") });
         t += 60'000;
-        QTest::qWait(50);
+        // Nothing gathered is left to be told: no summary is on its way.
+        const QList<QTimer*> waits = narrator.findChildren<QTimer*>();
+        QVERIFY(std::none_of(waits.begin(), waits.end(), [](const QTimer* wait) { return wait->isActive(); }));
+        QCoreApplication::processEvents();
         QCOMPARE(said(), QStringList {});
     }
 
