@@ -772,7 +772,9 @@ def history_heard(s, lang):
             except Fail:
                 if attempt == 7:
                     raise
-        for key, name in (("Down", "second.bhr"), ("Home", "heard.bhr"), ("Down", "second.bhr")):
+        # Home to the first file, whichever the list stood on, then down and up again.
+        s.key("Home", window=dialog)
+        for key, name in (("Down", "second.bhr"), ("Up", "heard.bhr"), ("Down", "second.bhr")):
             mark = orca.mark()
             s.key(key, window=dialog)
             orca.wait(lambda u: name in u, f"{key} in the list of files heard", mark)
