@@ -604,6 +604,9 @@ def play(s, lang):
         bare = [u for i, u in enumerate(orca.spoken)
                 if re.fullmatch(r"\d+\.?", u) and not any(a <= i < b for a, b in cell_numbers)]
         check(not bare, f"numbers spoken alone (the clock?): {bare}")
+        # What the game tells unasked is heard as itself, without a role's name before it.
+        prefixed = [u for u in orca.spoken if re.match(r"(notification|benachrichtigung)\b", u.strip(), re.I)]
+        check(not prefixed, f"sentences heard as notifications: {prefixed}")
         s.exit_game()
     finally:
         orca.close()
