@@ -92,6 +92,9 @@ private slots:
     {
         Window win(noGuessing);
         BoardWidget* board = win.form.picBoard();
+        // The keys act on the board while it has them: in the active window.
+        win.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win.form));
         board->setFocus();
         QTest::keyClick(board, Qt::Key_Right); // shows the cursor on the top-left cell
         QTest::keyClick(board, Qt::Key_Space);
