@@ -559,18 +559,32 @@ void BoardWidget::boardRedrawn()
             announceFocus();
             return;
         }
+        const int cells = size.width() * size.height();
         const auto tell = [this](int cell) {
             QAccessibleEvent changed(this, QAccessible::NameChanged);
             changed.setChild(cell);
             QAccessible::updateAccessibility(&changed);
         };
-        const int cells = size.width() * size.height();
+        // A few cells are told one by one. Many at once (a new game, an opening, the mines shown
+        // at a loss) would flood a reader: Orca, with more than 50 events waiting, drops the
+        // notifications among them, and the sentence that tells the new game or the loss is
+        // lost. Their objects are retired instead, so that a reader asking again meets each
+        // cell afresh, by its new name; the focused cell alone is told.
+        constexpr size_t mostTold = 8;
+        auto* table = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
+        const bool many = changes.board || changes.cells.size() > mostTold;
+        const auto changed = [&](int cell) {
+            if (!many || cell == m_focusedCell)
+                tell(cell);
+            else if (table)
+                table->retireCell(cell);
+        };
         if (changes.board) {
             for (int i = 0; i < cells; ++i)
-                tell(i);
+                changed(i);
             return;
         }
         for (const int32_t i : changes.cells)
-            if (i < cells) tell(i);
+            if (i < cells) changed(i);
     });
 }

@@ -571,8 +571,11 @@ def play(s, lang):
 
         # Its board played again from the History window: a game played from its start is told
         # with its time to the hundredth and its 3BV when it ends.
+        opened = orca.mark()
         s.key("ctrl+y", window=s.main)
         history = s.wait_window(want["history title"])
+        # The player hears the window before pressing on: Orca has caught up with its controls.
+        orca.wait(named(want["history title"]), "the History window named", opened)
         mark = orca.mark()
         s.key(want["play again key"], window=history)
         orca.wait(said(want["new game"]), "the board played again as a new game", mark)
@@ -1014,8 +1017,11 @@ def replay_heard(s, lang):
         mark = orca.mark()
         s.key("Return")
         orca.wait(said(want["lost"]), "the opened game lost", mark)
+        opened = orca.mark()
         s.key("ctrl+y", window=s.main)
         history = s.wait_window(want["history title"])
+        # The player hears the window before pressing on: Orca has caught up with its controls.
+        orca.wait(named(want["history title"]), "the History window named", opened)
         mark = orca.mark()
         s.key(want["play again key"], window=history)
         orca.wait(said(want["board"]), "the board focused for the board played again", mark)
