@@ -305,12 +305,14 @@ def custom(s):
         wait_global(s, ("GameType", "CustomWidth", "CustomHeight", "CustomMines"),
                     ("3", str(cols - 1), str(rows - 1), str(mines)), f"{typed}: the custom field stored")
 
-    # Escape, then Cancel, leave the board, the window and the settings alone.
+    # Cancel, by Alt+C (after an Escape, which does nothing there) and by its button, leaves the
+    # board, the window and the settings alone.
     geometry = s.geometry(s.main)
     before_pixels = board.board_pixels(s.screenshot()).rgb
     before_settings = settings_text(s)
     custom_dialog(s, ("30", "20", "99"))
     s.key("Escape")
+    s.key("alt+c")
     s.wait_window_gone("Custom Field")
     dialog = custom_dialog(s, ("30", "20", "99"))
     dx, dy, _, _ = s.geometry(dialog)
