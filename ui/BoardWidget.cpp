@@ -257,8 +257,12 @@ void BoardWidget::keyPressEvent(QKeyEvent* event)
     const bool again = repeated(event);
     // A repeat of the held key: it is still down, and its release waits no more.
     if (again && key == m_heldKey && m_releaseWait) m_releaseWait->stop();
-    // A key pressed afresh may tell the edge again; a repeat only tells what the first press did not.
-    if (!again) m_edgeSaid = false;
+    // A key pressed afresh may tell the edge again; a repeat only tells what the first press did
+    // not. Without a time (handed on by a screen reader's bridge), a press that follows its own
+    // key's release within a tenth of a second is the desktop's repeat: a hand is slower.
+    const bool repeatWithoutTime = event->timestamp() == 0 && key == m_releasedKey && m_releasedSince.isValid()
+        && m_releasedSince.elapsed() < 100;
+    if (!again && !repeatWithoutTime) m_edgeSaid = false;
     if (moveCursor(key)) return;
     if (key == Qt::Key_C) {
         if (!again) emit countersAsked();
@@ -314,6 +318,7 @@ void BoardWidget::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat()) {
         m_releasedKey = event->key();
         m_releasedAt = event->timestamp();
+        m_releasedSince.start();
     }
     if (event->isAutoRepeat() || m_heldKey == 0 || event->key() != m_heldKey) {
         QWidget::keyReleaseEvent(event);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -147,6 +148,10 @@ private:
     // The last key that came up, and when: a press of the same key at the same moment repeats it.
     int m_releasedKey = 0;
     quint64 m_releasedAt = 0;
+    // When it came up, by this program's clock: a screen reader's bridge hands keys on without
+    // their time, and a held arrow's repeats are then told from a fresh press by how soon the
+    // press followed the release.
+    QElapsedTimer m_releasedSince;
     // A held key's release from the window system waits this long for the press that would
     // make it a repeat; a test's release, without a time, acts at once.
     QTimer* m_releaseWait = nullptr;

@@ -323,22 +323,30 @@ private slots:
     }
 
     // An arrow held against the edge: the desktop repeats it, marked as a repeat or as X pairs of a
-    // release and a press of one moment. "edge" is heard once for the held key, again for a new press.
+    // release and a press of one moment, or, handed on by a screen reader's bridge, as pairs without
+    // a time. "edge" is heard once for the held key, again for a new press (one that comes at once
+    // after its release, without a time, is taken for a repeat).
     void aHeldArrowAtTheEdgeSaysSoOnce_data()
     {
         QTest::addColumn<bool>("marked");
-        QTest::newRow("marked") << true;
-        QTest::newRow("X pairs") << false;
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QStringList>("heard");
+        const QStringList again { "covered, column 1", "edge", "edge" };
+        QTest::newRow("marked") << true << true << again;
+        QTest::newRow("X pairs") << false << true << again;
+        QTest::newRow("pairs without a time") << false << false << QStringList { "covered, column 1", "edge" };
     }
     void aHeldArrowAtTheEdgeSaysSoOnce()
     {
         QFETCH(bool, marked);
+        QFETCH(bool, timed);
+        QFETCH(QStringList, heard);
         Spoken game(QStringLiteral("en"));
         game.win->board(QStringLiteral("....\n....\n..*."));
         game.cursorTo(1, 0);
         const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
             QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
-            event.setTimestamp(time);
+            event.setTimestamp(timed ? time : 0);
             QApplication::sendEvent(game.board(), &event);
         };
         send(QEvent::KeyPress, false, 1000);
@@ -349,7 +357,7 @@ private slots:
         send(QEvent::KeyRelease, false, 2000);
         send(QEvent::KeyPress, false, 3000);
         send(QEvent::KeyRelease, false, 3100);
-        QCOMPARE(game.said(), (QStringList { "covered, column 1", "edge", "edge" }));
+        QCOMPARE(game.said(), heard);
     }
 
     // Orca handles events late, and asks the cell of a focus event sent long before for what it
