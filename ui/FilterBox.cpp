@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FilterBox.h"
 
+#include "ui/AccessibleText.h"
+
 #include <QAccessibleWidget>
 
 namespace {
 
 // The box with the choice it shows as its text; Qt's own names the box and leaves the choice to a
 // child list, which Orca does not read while the list is closed.
-class FilterBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class FilterBoxAccessible : public QAccessibleWidget, public ReadOnlyAccessibleText {
 public:
     explicit FilterBoxAccessible(FilterBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
@@ -28,24 +30,8 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The choice as read-only text.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QString text(int start, int end) const override
-    {
-        const QString shown = box()->currentText();
-        if (end < 0 || end > shown.size()) end = int(shown.size());
-        return start < 0 || start >= end ? QString() : shown.mid(start, end - start);
-    }
-    int characterCount() const override { return int(box()->currentText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override { }
+    // The choice as read-only text, in one run of one style.
+    QString shownText() const override { return box()->currentText(); }
     QString attributes(int, int* start, int* end) const override
     {
         *start = 0;

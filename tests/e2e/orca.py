@@ -277,6 +277,21 @@ TEXTS = {
 }
 
 
+def tab_to_games(s, orca, history, told):
+    """Tab through the History window until Orca names its table of games."""
+    name, role = told["games"]
+    for attempt in range(12):
+        mark = orca.mark()
+        s.key("Tab", window=history)
+        try:
+            orca.wait(lambda u: u.strip().rstrip(".") == name or (u.startswith(name) and role in u),
+                      "the table of games focused", mark, timeout=3)
+            return
+        except Fail:
+            if attempt == 11:
+                raise
+
+
 def named(text):
     """An utterance that begins with `text`: a window or a control named, its role after it."""
     def probe(line):
@@ -702,17 +717,7 @@ def history_heard(s, lang):
 
         # Into the table: the first Down tells the newest game, the next the one before it, I the
         # whole game.
-        for attempt in range(12):
-            mark = orca.mark()
-            s.key("Tab", window=history)
-            try:
-                name, role = told["games"]
-                orca.wait(lambda u: u.strip().rstrip(".") == name or (u.startswith(name) and role in u),
-                          "the table of games focused", mark, timeout=3)
-                break
-            except Fail:
-                if attempt == 11:
-                    raise
+        tab_to_games(s, orca, history, told)
         mark = orca.mark()
         s.key("Down", window=history)
         orca.wait(re.compile(told["custom row"]).search, "the first Down telling the newest game", mark)
@@ -1068,17 +1073,7 @@ def replay_heard(s, lang):
         history = s.wait_window(want["history title"])
         orca.wait(named(want["history title"]), "the History window focused", mark)
         told = HISTORY_TEXTS[lang]
-        for attempt in range(12):
-            mark = orca.mark()
-            s.key("Tab", window=history)
-            try:
-                name, role = told["games"]
-                orca.wait(lambda u: u.strip().rstrip(".") == name or (u.startswith(name) and role in u),
-                          "the table of games focused", mark, timeout=3)
-                break
-            except Fail:
-                if attempt == 11:
-                    raise
+        tab_to_games(s, orca, history, told)
         mark = orca.mark()
         s.key("ctrl+Home", window=history)
         orca.wait(re.compile(told["row"]).search, "the latest game chosen", mark)

@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "store/HistoryStore.h"
 #include "store/clsSettings.h"
+#include "tests/support/ReaderSwitch.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/Announcer.h"
 #include "ui/FiguresLoader.h"
@@ -53,21 +54,6 @@
 #include <optional>
 #include <tuple>
 
-// Qt's offscreen platform has a screen reader interface that is never switched on: no reader
-// comes. Switched on while a test listens, by the call the platforms themselves make when a reader
-// arrives, so the window speaks as it does to Orca; the events go to the test, not to a bus.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-struct QGuiApplicationPrivate {
-    static QPlatformIntegration* platform_integration;
-};
-
 namespace {
 
 // What a screen reader is told while one listens: every event, and the sentences announced.
@@ -82,13 +68,13 @@ struct Listening {
     Listening()
     {
         events.clear();
-        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
+        setReaderListening(true);
         QAccessible::installUpdateHandler(&listen);
     }
     ~Listening()
     {
         QAccessible::installUpdateHandler(nullptr);
-        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(false);
+        setReaderListening(false);
     }
     static void listen(QAccessibleEvent* event)
     {

@@ -4,6 +4,7 @@
 #include "store/HistoryStore.h"
 #include "store/ReplayFile.h"
 #include "tests/support/FreshDrawing.h"
+#include "tests/support/ReaderSwitch.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
@@ -24,20 +25,6 @@
 #include <algorithm>
 #include <map>
 #include <random>
-
-// Qt's offscreen platform has a screen reader interface that is never switched on: it is
-// switched on here, as a platform does when a reader arrives, so that the game speaks.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-struct QGuiApplicationPrivate {
-    static QPlatformIntegration* platform_integration;
-};
 
 namespace {
 
@@ -128,7 +115,7 @@ class TestReplay : public QObject {
 private slots:
     void initTestCase()
     {
-        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
+        setReaderListening(true);
         QVERIFY(QAccessible::isActive());
         QAccessible::installUpdateHandler(&listen);
     }

@@ -3,6 +3,7 @@
 // keys, of a game's start and end, of the options and the hint, in English and German.
 #include "app/Translations.h"
 #include "tests/support/BoardKeys.h"
+#include "tests/support/ReaderSwitch.h"
 #include "ui/Announcer.h"
 #include "ui/BoardWidget.h"
 #include "ui/NumberBox.h"
@@ -23,21 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
-
-// Qt's offscreen platform has a screen reader interface that is never switched on: no reader
-// comes. Switched on here, by the call the platforms themselves make when a reader arrives,
-// so the game speaks as it does to Orca; the events go to the handler below, not to a bus.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility* accessibility() const;
-};
-struct QGuiApplicationPrivate {
-    static QPlatformIntegration* platform_integration;
-};
 
 namespace {
 
@@ -129,7 +115,7 @@ class TestSpeech : public QObject {
 private slots:
     void initTestCase()
     {
-        QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
+        setReaderListening(true);
         QVERIFY(QAccessible::isActive());
         QAccessible::installUpdateHandler(&listen);
     }
