@@ -115,6 +115,10 @@ QString HistoryModel::statement() const
 
 void HistoryModel::refresh()
 {
+    // The page read so far keeps its statement open, and with it the read transaction of the
+    // connection: a new query begun beside it would see the file as it was then, without the games
+    // another copy has written since. It is finished first (the model's copy shares its result).
+    QSqlQuery(this->query()).finish();
     QSqlQuery query(m_database);
     query.prepare(statement());
     bindFilter(query, m_filter);
